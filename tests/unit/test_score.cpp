@@ -1,0 +1,159 @@
+#include "score.h"
+
+#include <QTest>
+
+using namespace vexilo;
+
+namespace {
+
+TScore scoreOf(int right, int asked) {
+    TScore s;
+    for (int i = 0; i < asked; ++i)
+        i < right ? s.RecordRight() : s.RecordWrong();
+    s.UpdatePercent();
+    return s;
+}
+
+} // namespace
+
+class TestScore : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void counting();
+    void formatCount();
+    void formatPercent_data();
+    void formatPercent();
+    void verdict_data();
+    void verdict();
+    void countsStopAtTheLimit();
+};
+
+void TestScore::counting() {
+    TScore s;
+    s.RecordRight();
+    s.RecordWrong();
+    s.RecordRight();
+    QCOMPARE(s.AskedCount, 3);
+    QCOMPARE(s.RightCount, 2);
+    QCOMPARE(s.WrongCount, 1);
+    QCOMPARE(s.Percent, 0.0); // until UpdatePercent
+    s.UpdatePercent();
+    QCOMPARE(s.Percent, 200.0 / 3);
+}
+
+void TestScore::formatCount() {
+    QCOMPARE(FormatCount(0), QStringLiteral("0"));
+    QCOMPARE(FormatCount(1808), QStringLiteral("1808"));
+    QCOMPARE(FormatCount(2147483647), QStringLiteral("2147483647"));
+}
+
+void TestScore::formatPercent_data() {
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("none right") << 0 << 5 << ","
+                                << "0";
+    QTest::newRow("1 of 3") << 1 << 3 << ","
+                            << "33,33";
+    QTest::newRow("2 of 3") << 2 << 3 << ","
+                            << "66,67";
+    QTest::newRow("2 of 3, point") << 2 << 3 << "."
+                                   << "66.67";
+    QTest::newRow("1 of 8") << 1 << 8 << ","
+                            << "12,5";
+    QTest::newRow("8 of 9") << 8 << 9 << ","
+                            << "88,89";
+    QTest::newRow("9 of 10") << 9 << 10 << ","
+                             << "90";
+    QTest::newRow("1 of 1") << 1 << 1 << ","
+                            << "100";
+    QTest::newRow("1 of 3000") << 1 << 3000 << ","
+                               << "0,03333";
+    QTest::newRow("1 of 12000") << 1 << 12000 << ","
+                                << "0,008333";
+    QTest::newRow("1 of 2000000") << 1 << 2000000 << ","
+                                  << "5E-5";
+    QTest::newRow("1 of 1000000") << 1 << 1000000 << ","
+                                  << "0,0001";
+    QTest::newRow("1 of 1500000") << 1 << 1500000 << ","
+                                  << "6,667E-5";
+    QTest::newRow("259 of 291") << 259 << 291 << ","
+                                << "89";
+    QTest::newRow("1808 of 2009") << 1808 << 2009 << ","
+                                  << "90";
+    QTest::newRow("17 of 19") << 17 << 19 << ","
+                              << "89,47";
+    QTest::newRow("179 of 200") << 179 << 200 << ","
+                                << "89,5";
+    // Exact halves go up, where printf would round them to even.
+    QTest::newRow("1 of 64") << 1 << 64 << ","
+                             << "1,563";
+    QTest::newRow("5 of 64") << 5 << 64 << ","
+                             << "7,813";
+    QTest::newRow("half goes up to 100") << 19999 << 20000 << ","
+                                         << "100";
+    QTest::newRow("carries into 100") << 99999 << 100000 << ","
+                                      << "100";
+}
+
+void TestScore::formatPercent() {
+    QFETCH(int, right);
+    QFETCH(int, asked);
+    QFETCH(QString, separator);
+    QFETCH(QString, expected);
+    QCOMPARE(FormatPercent(scoreOf(right, asked).Percent, separator), expected);
+}
+
+void TestScore::verdict_data() {
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<QString>("findflag");
+    QTest::addColumn<QString>("nameflag");
+
+    const auto f = [](const char* shown, bool pass) {
+        return QString::fromUtf8(" Twój wynik: ") + QLatin1String(shown) +
+               QString::fromUtf8(pass ? " %   ZALICZONE!" : " %   POĆWICZ!");
+    };
+    const auto n = [](const char* shown, bool pass) {
+        return QString::fromUtf8(" Twój wynik : ") + QLatin1String(shown) +
+               QString::fromUtf8(pass ? " % - zaliczone !!" : " % - poćwicz !!");
+    };
+    QTest::newRow("no answer") << 0 << 0 << f("0", false) << n("0", false);
+    QTest::newRow("19 of 20") << 19 << 20 << f("95", true) << n("95", true);
+    QTest::newRow("exactly 89") << 89 << 100 << f("89", false) << n("89", false);
+    QTest::newRow("89.47") << 17 << 19 << f("89,47", true) << n("89,47", false);
+    QTest::newRow("89.5") << 179 << 200 << f("89,5", true) << n("89,5", false);
+    QTest::newRow("exactly 90") << 9 << 10 << f("90", true) << n("90", true);
+    QTest::newRow("259 of 291") << 259 << 291 << f("89", true) << n("89", false);
+    QTest::newRow("1808 of 2009") << 1808 << 2009 << f("90", true) << n("90", false);
+}
+
+void TestScore::verdict() {
+    QFETCH(int, right);
+    QFETCH(int, asked);
+    QFETCH(QString, findflag);
+    QFETCH(QString, nameflag);
+
+    const TScore s = asked ? scoreOf(right, asked) : TScore{};
+    const QString shown = FormatPercent(s.Percent, u",");
+    QCOMPARE(FindFlagVerdict.VerdictText(shown, s.Percent), findflag);
+    QCOMPARE(NameFlagVerdict.VerdictText(shown, s.Percent), nameflag);
+    // The pass rules agree with the exact tests on the counts.
+    QCOMPARE(FindFlagVerdict.Passed(s.Percent), asked && 100LL * right > 89LL * asked);
+    QCOMPARE(NameFlagVerdict.Passed(s.Percent), asked && 100LL * right >= 90LL * asked);
+}
+
+void TestScore::countsStopAtTheLimit() {
+    TScore s;
+    s.AskedCount = s.RightCount = 2147483647;
+    s.RecordWrong();
+    s.RecordRight();
+    QCOMPARE(s.AskedCount, 2147483647);
+    QCOMPARE(s.RightCount + s.WrongCount, s.AskedCount);
+}
+
+QTEST_APPLESS_MAIN(TestScore)
+#include "test_score.moc"
