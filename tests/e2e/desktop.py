@@ -1,0 +1,704 @@
+r"""A private X desktop for end-to-end tests: Xvfb, the openbox window manager
+and real mouse and keyboard input through xdotool.
+
+How a test uses it:
+
+    import desktop
+
+    class AboutWindowTest(desktop.DesktopTestCase):
+        def test_return_from_about_window_sets_up_a_round(self):
+            app = self.start_program("nameflag")        # from $VEXILO_BIN
+            main = app.window(r"^Vexilo v\.2\.0$")      # waits for it to show
+            app.wait_event(r"^activate$")
+            app.wait_event(r"^round target=(\d+)$")     # returns the re.Match
+            self.desktop.key("alt+o")                   # to the focused window
+            about = app.window(r"^O mnie")
+            about.wait_active()
+            about.screenshot("nameflag-about")          # <screenshots>/nameflag-about.png
+            about.close()                               # Alt+F4, as a user would
+            app.wait_event(r"^activate$")
+            app.wait_event(r"^round target=\d+$")
+            main.click(20, 300)                         # client coordinates
+            app.wait_event(r"^answer \d+ (right|wrong)$")
+            other = self.start_other_application()      # takes the focus
+            main.activate()                             # and back, as a task bar does
+            app.assert_no_event(r"^activate$")          # nothing, after a short settle
+            self.desktop.key("Escape")
+            app.wait_event(r'^message "nameflag" ')
+            self.desktop.key("Return")
+            self.assertEqual(app.wait_exit(), 0)
+            self.assertEqual(app.count(r'^message "nameflag" '), 1)
+
+Event waits work on the program's `vexilo.events: <event>` lines on stderr;
+the pattern is searched (re.search) in <event>. Each program keeps a read
+position: wait_event() looks only at events after the last one it matched and
+moves the position past its match, so a sequence of waits also checks the
+order. assert_no_event() looks after the position and does not move it.
+
+Every wait polls the X server or the log until a deadline (10 s by default);
+the only fixed pause is the short settle of assert_no_event(). A timed-out
+wait lists the visible windows and saves a screenshot named after the test.
+
+Run a module with `python3 desktop.py -v test_x` (what CTest does): it exits
+with 77, which CTest reports as skipped, when the X tools are missing and
+VEXILO_E2E_REQUIRED is not set. `python3 -m unittest test_x` works too.
+A new module tests/e2e/test_<x>.py is registered as CTest test e2e_<x>.
+
+Environment: VEXILO_BIN (folder of the built programs), VEXILO_SCREENSHOTS
+(folder for screenshots, default ./screenshots), VEXILO_E2E_REQUIRED (fail
+instead of skip when a tool is missing).
+"""
+
+import atexit
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+from collections import namedtuple
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OPENBOX_CONFIG = os.path.join(HERE, "openbox-rc.xml")
+SCREEN = "1024x768x24"
+TIMEOUT = 10.0
+SETTLE = 0.75
+SKIP_EXIT_CODE = 77
+EVENT_PREFIX = "vexilo.events: "
+
+# Debian package of each tool, for the message when one is missing.
+TOOLS = {
+    "Xvfb": "xvfb",
+    "openbox": "openbox",
+    "xdotool": "xdotool",
+    "xwininfo": "x11-utils",
+    "xprop": "x11-utils",
+    "xmessage": "x11-utils",
+    "import": "imagemagick",
+}
+
+Geometry = namedtuple("Geometry", "x y width height")
+Extents = namedtuple("Extents", "left right top bottom")
+
+
+def missing_tools():
+    """The tools not on PATH, as 'tool (Debian package)'."""
+    return [f"{tool} ({package})" for tool, package in TOOLS.items() if not shutil.which(tool)]
+
+
+def check_tools():
+    """Skips (unittest.SkipTest) when tools are missing, unless VEXILO_E2E_REQUIRED is set."""
+    missing = missing_tools()
+    if not missing:
+        return
+    message = "missing X tools: " + ", ".join(missing)
+    if os.environ.get("VEXILO_E2E_REQUIRED"):
+        raise RuntimeError(message + " (VEXILO_E2E_REQUIRED is set)")
+    raise unittest.SkipTest(message)
+
+
+def program_path(name):
+    """A program by file name from $VEXILO_BIN, or a path as it is."""
+    if os.sep in name:
+        return name
+    folder = os.environ.get("VEXILO_BIN")
+    if not folder:
+        raise RuntimeError("VEXILO_BIN is not set: point it at the build's bin folder")
+    path = os.path.join(folder, name)
+    if not os.access(path, os.X_OK):
+        raise RuntimeError(f"no program {path}: build it first")
+    return path
+
+
+def copy_program(name, dest, pictures=True):
+    """Copies a built program to <dest>/bin and, when pictures is true, its
+    picture folder to <dest>/share/vexilo/nato!, the same layout as the build
+    and install trees. Returns the copy's path; a test can then remove or
+    spoil pictures, or leave the folder out altogether."""
+    source = program_path(name)
+    os.makedirs(os.path.join(dest, "bin"), exist_ok=True)
+    target = os.path.join(dest, "bin", os.path.basename(source))
+    shutil.copy2(source, target)
+    if pictures:
+        share = os.path.join("share", "vexilo", "nato!")
+        shutil.copytree(
+            os.path.join(os.path.dirname(source), os.pardir, share), os.path.join(dest, share)
+        )
+    return target
+
+
+def screenshot_dir():
+    folder = os.environ.get("VEXILO_SCREENSHOTS") or os.path.join(os.getcwd(), "screenshots")
+    os.makedirs(folder, exist_ok=True)
+    return folder
+
+
+# Every process and folder we make, so that none outlives the test run,
+# whatever ends it.
+_processes = []
+_folders = []
+_processes_lock = threading.Lock()
+
+
+def _spawn(args, **kwargs):
+    proc = subprocess.Popen(args, stdin=subprocess.DEVNULL, **kwargs)
+    with _processes_lock:
+        _processes.append(proc)
+    return proc
+
+
+def _end(proc, gentle=False):
+    if proc.poll() is None:
+        if gentle:
+            proc.terminate()
+            try:
+                proc.wait(timeout=5)
+                return
+            except subprocess.TimeoutExpired:
+                pass
+        proc.kill()
+        proc.wait()
+
+
+def _end_all():
+    with _processes_lock:
+        procs = [p for p in reversed(_processes) if p.poll() is None]
+    for proc in procs:
+        proc.terminate()  # lets Xvfb remove its socket and lock file
+    deadline = time.monotonic() + 2
+    for proc in procs:
+        try:
+            proc.wait(timeout=max(0.0, deadline - time.monotonic()))
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+    for folder in _folders:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def _on_sigterm(signum, frame):
+    _end_all()
+    signal.signal(signum, signal.SIG_DFL)
+    os.kill(os.getpid(), signum)
+
+
+atexit.register(_end_all)
+if threading.current_thread() is threading.main_thread():
+    if signal.getsignal(signal.SIGTERM) == signal.SIG_DFL:
+        signal.signal(signal.SIGTERM, _on_sigterm)
+
+
+def wait_until(condition, timeout, what, on_timeout=None):
+    """Calls condition() until it returns something true and returns that;
+    fails after timeout seconds, naming `what` and adding on_timeout()."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            detail = on_timeout() if on_timeout else ""
+            raise AssertionError(f"timed out after {timeout} s waiting for {what}{detail}")
+        time.sleep(0.05)
+
+
+class Desktop:
+    """Xvfb with openbox on a free display; start() and stop(), or `with`."""
+
+    def __init__(self):
+        self.display = None
+        self.env = None
+        self._xvfb = None
+        self._openbox = None
+        self._tmp = None
+        self._others = []
+        self._programs = []
+        self.test_name = "desktop"  # names the screenshot of a timed-out wait
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def start(self):
+        self._tmp = tempfile.mkdtemp(prefix="vexilo-e2e-")
+        _folders.append(self._tmp)
+        runtime = os.path.join(self._tmp, "runtime")
+        os.mkdir(runtime, 0o700)
+        read_end, write_end = os.pipe()
+        try:
+            with open(os.path.join(self._tmp, "xvfb.log"), "wb") as log:
+                self._xvfb = _spawn(
+                    ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-dpi", "96",
+                     "-nolisten", "tcp"],
+                    pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=log,
+                )
+            os.close(write_end)
+            write_end = None
+            number = b""
+            deadline = time.monotonic() + TIMEOUT
+            while not number.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                    raise RuntimeError("Xvfb reported no display" + self._log_tail("xvfb.log"))
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    raise RuntimeError("Xvfb ended at start" + self._log_tail("xvfb.log"))
+                number += chunk
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
+        self.display = ":" + number.decode().strip()
+
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("QT_", "LC_", "XDG_")) and k not in
+               ("LANG", "LANGUAGE", "WAYLAND_DISPLAY", "XAUTHORITY")}
+        env.update(DISPLAY=self.display, XDG_RUNTIME_DIR=runtime,
+                   XDG_CONFIG_HOME=os.path.join(self._tmp, "config"),
+                   XDG_CACHE_HOME=os.path.join(self._tmp, "cache"))
+        self.env = env
+
+        with open(os.path.join(self._tmp, "openbox.log"), "wb") as log:
+            self._openbox = _spawn(
+                ["openbox", "--sm-disable", "--config-file", OPENBOX_CONFIG], env=env,
+                stdout=subprocess.DEVNULL, stderr=log,
+            )
+
+        def wm_ready():
+            if self._openbox.poll() is not None:
+                raise RuntimeError("openbox ended at start" + self._log_tail("openbox.log"))
+            out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
+            return "window id" in out
+
+        wait_until(wm_ready, TIMEOUT, "openbox to manage the screen")
+
+    def stop(self):
+        for program in self._programs:
+            program.kill()
+        for other in self._others:
+            _end(other)
+        self._programs, self._others = [], []
+        if self._openbox:
+            _end(self._openbox, gentle=True)
+        if self._xvfb:
+            _end(self._xvfb, gentle=True)
+        if self._tmp:
+            shutil.rmtree(self._tmp, ignore_errors=True)
+        self._openbox = self._xvfb = self._tmp = None
+
+    def _log_tail(self, name):
+        try:
+            with open(os.path.join(self._tmp, name), errors="replace") as f:
+                return ":\n" + "".join(f.readlines()[-15:])
+        except OSError:
+            return ""
+
+    def run(self, args, check=True):
+        """Runs an X tool on this desktop; returns its standard output."""
+        result = subprocess.run(args, env=self.env, stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=TIMEOUT)
+        if check and result.returncode != 0:
+            raise RuntimeError(f"{' '.join(args)} failed: "
+                               + result.stderr.decode(errors="replace").strip())
+        return result.stdout.decode(errors="replace")
+
+    # Windows
+
+    def windows(self, title=None, pid=None):
+        """The visible top-level windows whose title matches the regex `title`
+        (re.search, case-sensitive), of process `pid` if given."""
+        args = ["xdotool", "search", "--onlyvisible"]
+        args += ["--pid", str(pid)] if pid else ["--name", "."]
+        found = []
+        for wid in self.run(args, check=False).split():
+            window = Window(self, int(wid))
+            name = window.title
+            if name is not None and (title is None or re.search(title, name)):
+                found.append(window)
+        return found
+
+    def wait_window(self, title, pid=None, timeout=TIMEOUT):
+        """Waits until a visible window's title matches; returns the first match."""
+        found = wait_until(lambda: self.windows(title, pid), timeout,
+                      f"a window titled {title!r}", self._describe_windows)
+        return found[0]
+
+    def active_window(self):
+        """The window the window manager reports as active, or None."""
+        out = self.run(["xdotool", "getactivewindow"], check=False).strip()
+        return Window(self, int(out)) if out else None
+
+    def wait_active(self, title, timeout=TIMEOUT):
+        """Waits until the active window's title matches; returns it."""
+        def active():
+            window = self.active_window()
+            return window if window and re.search(title, window.title or "") else None
+        return wait_until(active, timeout, f"the window titled {title!r} to be active",
+                     self._describe_windows)
+
+    def _describe_windows(self):
+        active = self.active_window()
+        lines = [f"  {w!r}{' (active)' if w == active else ''}" for w in self.windows()]
+        shot = self.screenshot(self.test_name + "-timeout")
+        return "; visible windows:\n" + "\n".join(lines) + f"\nscreen saved in {shot}"
+
+    # Input: real X events, through XTEST
+
+    def key(self, *keys):
+        """Presses keys (xdotool names: Escape, Return, space, Tab, shift+Tab,
+        alt+k, Left, ...) one after another; they go to the focused window."""
+        self.run(["xdotool", "key", "--clearmodifiers", *keys])
+
+    def move_pointer(self, x, y):
+        # Without --sync, which waits forever when the pointer is already there;
+        # the server has handled the move when xdotool has closed its connection.
+        self.run(["xdotool", "mousemove", str(x), str(y)])
+
+    def click_at(self, x, y, button=1, repeat=1):
+        """Moves the pointer to the screen position and clicks."""
+        self.move_pointer(x, y)
+        args = ["xdotool", "click"]
+        if repeat > 1:
+            args += ["--repeat", str(repeat), "--delay", "80"]
+        self.run(args + [str(button)])
+
+    def park_pointer(self):
+        """Moves the pointer to the bottom right corner, away from every window."""
+        self.move_pointer(1023, 767)
+
+    # Screenshots
+
+    def screenshot(self, name, window=None):
+        """Saves the whole screen (or one window's client area) as <name>.png
+        in the screenshot folder; returns the file's path."""
+        path = os.path.join(screenshot_dir(), name + ".png")
+        target = str(window.id) if window else "root"
+        self.run(["import", "-window", target, path])
+        return path
+
+    # Another application
+
+    def start_other_application(self, title="Inna aplikacja"):
+        """Starts xmessage as a foreign X client in the top left corner and
+        returns its window; it takes the focus as a new window does."""
+        proc = _spawn(["xmessage", "-title", title, "-geometry", "+0+0",
+                       "another application"], env=self.env,
+                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self._others.append(proc)
+        window = self.wait_window("^" + re.escape(title) + "$")
+        window.process = proc
+        return window
+
+    def start_program(self, name, locale="C.UTF-8", env=None, args=()):
+        """Starts a program on this desktop; see Program."""
+        program = Program(self, program_path(name), locale=locale, env=env, args=args)
+        self._programs.append(program)
+        return program
+
+
+class Window:
+    """A top-level window by its X id. Coordinates are of its client area."""
+
+    def __init__(self, desktop, wid):
+        self.desktop = desktop
+        self.id = wid
+        self.process = None
+
+    def __eq__(self, other):
+        return isinstance(other, Window) and other.id == self.id
+
+    def __hash__(self):
+        return self.id
+
+    def __repr__(self):
+        return f"<window 0x{self.id:x} {self.title!r}>"
+
+    @property
+    def title(self):
+        """The current title, or None when the window is gone."""
+        result = subprocess.run(["xdotool", "getwindowname", str(self.id)],
+                                env=self.desktop.env, capture_output=True, timeout=TIMEOUT)
+        if result.returncode != 0:
+            return None
+        return result.stdout.decode("utf-8", errors="replace").rstrip("\n")
+
+    def _info(self):
+        return self.desktop.run(["xwininfo", "-id", str(self.id)], check=False)
+
+    def geometry(self):
+        """Position of the client area on the screen and its size. (xdotool
+        getwindowgeometry adds the frame offset twice under openbox, so the
+        absolute position comes from xwininfo.)"""
+        info = self._info()
+        fields = {}
+        for key, label in (("x", "Absolute upper-left X"), ("y", "Absolute upper-left Y"),
+                           ("width", "Width"), ("height", "Height")):
+            m = re.search(r"^\s*" + label + r":\s*(-?\d+)", info, re.M)
+            if not m:
+                raise AssertionError(f"no geometry for {self!r}")
+            fields[key] = int(m.group(1))
+        return Geometry(**fields)
+
+    def frame_extents(self):
+        """Widths of the window manager's frame: left, right, top (title bar), bottom."""
+        out = self.desktop.run(["xprop", "-id", str(self.id), "_NET_FRAME_EXTENTS"])
+        m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
+        if not m:
+            raise AssertionError(f"no frame for {self!r}")
+        return Extents(*map(int, m.groups()))
+
+    def is_visible(self):
+        return "IsViewable" in self._info()
+
+    def is_active(self):
+        return self.desktop.active_window() == self
+
+    def wait_active(self, timeout=TIMEOUT):
+        wait_until(self.is_active, timeout, f"{self!r} to be active",
+                   self.desktop._describe_windows)
+        return self
+
+    def wait_hidden(self, timeout=TIMEOUT):
+        """Waits until the window is unmapped or destroyed."""
+        wait_until(lambda: not self.is_visible(), timeout, f"{self!r} to close",
+              self.desktop._describe_windows)
+
+    def _screen(self, x, y):
+        g = self.geometry()
+        return g.x + x, g.y + y
+
+    def click(self, x, y, button=1):
+        """A real click at client coordinates; it also activates the window."""
+        self.desktop.click_at(*self._screen(x, y), button=button)
+
+    def double_click(self, x, y):
+        self.desktop.click_at(*self._screen(x, y), repeat=2)
+
+    def move_pointer(self, x, y):
+        self.desktop.move_pointer(*self._screen(x, y))
+
+    def click_title_bar(self):
+        """Activates the window by a click on its title bar, touching no widget."""
+        g, e = self.geometry(), self.frame_extents()
+        self.desktop.click_at(g.x + g.width // 2, g.y - e.top // 2)
+
+    def click_close_box(self):
+        """Clicks the close box at the right end of the title bar."""
+        g, e = self.geometry(), self.frame_extents()
+        self.desktop.click_at(g.x + g.width - 10, g.y - e.top // 2)
+
+    def close(self):
+        """Alt+F4, as a user closes the active window."""
+        if not self.is_active():
+            raise AssertionError(f"{self!r} is not active; Alt+F4 would close another window")
+        self.desktop.key("alt+F4")
+
+    def activate(self):
+        """Makes the window active the way a task bar or task switcher does
+        (for a return from another application without clicking into it)."""
+        self.desktop.run(["xdotool", "windowactivate", "--sync", str(self.id)])
+
+    def minimize(self):
+        self.desktop.run(["xdotool", "windowminimize", "--sync", str(self.id)])
+
+    def screenshot(self, name):
+        return self.desktop.screenshot(name, window=self)
+
+
+class Program:
+    """A program under test, with its event log read from stderr (stdout goes
+    the same way). `locale` sets LC_ALL and LANG: "pl_PL.UTF-8" gives Qt the
+    Polish decimal comma even where that system locale is not installed.
+    `env` adds or overrides variables; `args` are the command line."""
+
+    def __init__(self, desktop, path, locale="C.UTF-8", env=None, args=()):
+        self.desktop = desktop
+        self.path = path
+        full_env = dict(desktop.env)
+        full_env.update(
+            QT_QPA_PLATFORM="xcb", LC_ALL=locale, LANG=locale,
+            QT_LOGGING_RULES="vexilo.events.debug=true",
+            QT_MESSAGE_PATTERN="%{if-category}%{category}: %{endif}%{message}",
+        )
+        full_env.update(env or {})
+        self._cond = threading.Condition()
+        self._lines = []
+        self._events = []
+        self._position = 0
+        self._eof = False
+        self.proc = _spawn([path, *args], env=full_env,
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        for raw in self.proc.stdout:
+            line = raw.decode("utf-8", errors="replace").rstrip("\r\n")
+            with self._cond:
+                self._lines.append(line)
+                if line.startswith(EVENT_PREFIX):
+                    self._events.append(line[len(EVENT_PREFIX):])
+                self._cond.notify_all()
+        with self._cond:
+            self._eof = True
+            self._cond.notify_all()
+
+    # Windows of this program
+
+    def window(self, title, timeout=TIMEOUT):
+        """Waits for a visible window of this program whose title matches."""
+        return self.desktop.wait_window(title, pid=self.proc.pid, timeout=timeout)
+
+    def windows(self, title=None):
+        return self.desktop.windows(title, pid=self.proc.pid)
+
+    # The event log
+
+    def events(self):
+        """All events so far."""
+        with self._cond:
+            return list(self._events)
+
+    def output(self):
+        """All lines the program wrote so far, events and the rest."""
+        with self._cond:
+            return list(self._lines)
+
+    @property
+    def position(self):
+        """Index in events() after the last event that wait_event matched."""
+        return self._position
+
+    def count(self, pattern, start=0):
+        """How many events from index `start` on match."""
+        rx = re.compile(pattern)
+        return sum(1 for e in self.events()[start:] if rx.search(e))
+
+    def wait_event(self, pattern, timeout=TIMEOUT):
+        """Waits for the next event after the read position that matches;
+        returns the re.Match and moves the position past that event."""
+        rx = re.compile(pattern)
+        deadline = time.monotonic() + timeout
+        with self._cond:
+            while True:
+                for i in range(self._position, len(self._events)):
+                    m = rx.search(self._events[i])
+                    if m:
+                        self._position = i + 1
+                        return m
+                left = deadline - time.monotonic()
+                if self._eof or left <= 0:
+                    if self._eof:
+                        why = "the program ended"
+                    else:
+                        why = f"timed out after {timeout} s" + self.desktop._describe_windows()
+                    raise AssertionError(f"no event matching {pattern!r}: {why}" + self._report())
+                self._cond.wait(left)
+
+    def assert_no_event(self, pattern, quiet_time=SETTLE):
+        """Lets the X events drain for quiet_time seconds and fails if an
+        event after the read position matches. Does not move the position."""
+        rx = re.compile(pattern)
+        deadline = time.monotonic() + quiet_time
+        with self._cond:
+            while True:
+                for e in self._events[self._position:]:
+                    if rx.search(e):
+                        raise AssertionError(f"unexpected event {e!r}" + self._report())
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    return
+                self._cond.wait(left)
+
+    def _report(self):
+        with self._cond:
+            events = self._events
+            shown = [("> " if i == self._position else "  ") + e for i, e in enumerate(events)]
+            others = [l for l in self._lines if not l.startswith(EVENT_PREFIX)]
+        text = "\nevents (> marks the read position):\n" + "\n".join(shown[-40:])
+        if others:
+            text += "\nother output:\n" + "\n".join(others[-20:])
+        return text
+
+    # The process
+
+    @property
+    def running(self):
+        return self.proc.poll() is None
+
+    def wait_exit(self, timeout=TIMEOUT):
+        """Waits for the program to end by itself; returns its exit code."""
+        try:
+            code = self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"{self.path} still running after {timeout} s"
+                                 + self._report()) from None
+        self._reader.join(TIMEOUT)
+        return code
+
+    def kill(self):
+        """Ends the program if it still runs (the fixture does this after each test)."""
+        _end(self.proc)
+        self._reader.join(TIMEOUT)
+        if not self._reader.is_alive():
+            self.proc.stdout.close()
+
+
+class DesktopTestCase(unittest.TestCase):
+    """One desktop for the test class; programs and other applications
+    started through the test are ended after each test."""
+
+    desktop = None
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        check_tools()
+        cls.desktop = Desktop()
+        cls.addClassCleanup(cls.desktop.stop)
+        cls.desktop.start()
+
+    def setUp(self):
+        super().setUp()
+        self.desktop.test_name = self.id()
+        self.desktop.park_pointer()
+
+    def start_program(self, name, **kwargs):
+        app = self.desktop.start_program(name, **kwargs)
+        self.addCleanup(app.kill)
+        return app
+
+    def start_other_application(self, title="Inna aplikacja"):
+        window = self.desktop.start_other_application(title)
+        self.addCleanup(_end, window.process)
+        return window
+
+    def program_copy(self, name, pictures=True):
+        """A copy of a built program in a temporary tree; see copy_program."""
+        dest = tempfile.mkdtemp(prefix="vexilo-e2e-copy-")
+        self.addCleanup(shutil.rmtree, dest, True)
+        return copy_program(name, dest, pictures)
+
+
+def main():
+    """Runs test modules like `python3 -m unittest`, but ends with 77 (a
+    CTest skip) when the X tools are missing and the tests may be skipped."""
+    missing = missing_tools()
+    if missing and not os.environ.get("VEXILO_E2E_REQUIRED"):
+        print("skipped, missing X tools: " + ", ".join(missing))
+        sys.exit(SKIP_EXIT_CODE)
+    unittest.main(module=None)
+
+
+if __name__ == "__main__":
+    # The test modules import this file as `desktop`: one module, one process list.
+    sys.modules["desktop"] = sys.modules[__name__]
+    main()
