@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QPushButton>
+#include <QWidget>
+
+class QLabel;
+
+// The plain components of a form. Each is placed at its designed position
+// (left, top) inside its parent and keeps it: forms use no layouts.
+namespace vexilo {
+
+// A one-line label (TLabel): left-aligned, no wrap, sized to its text and
+// font, its top-left corner fixed; it takes no input and shows the parent
+// through.
+class Label : public QWidget {
+public:
+    Label(QWidget* parent, int left, int top, const QString& caption);
+    void SetCaption(const QString& caption);
+    const QString& Caption() const { return m_caption; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fitToText();
+    QString m_caption;
+};
+
+// A label of fixed width whose text breaks into lines (TLabel with word
+// wrap); its height follows the lines. Words wrap where the next one would
+// not fit the width. A text written for this label may instead pad a line
+// with blanks up to the width so that the rest begins a new line; with a
+// substitute font a little wider than the designed one, that would no
+// longer break where it was meant to. So a caption holding runs of two or
+// more blanks breaks at those runs and nowhere else, and a line that is then
+// wider than the label widens the label to the right, so nothing is cut
+// off. Blanks at the end of a line are not shown.
+class WrappedLabel : public QWidget {
+public:
+    WrappedLabel(QWidget* parent, int left, int top, int width, const QString& caption);
+    void SetCaption(const QString& caption);
+    const QString& Caption() const { return m_caption; }
+    // The width the text wraps at.
+    int WrapWidth() const { return m_wrapWidth; }
+    // The text of each line as shown, without blanks at its end.
+    QStringList Lines() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Line {
+        QString text;
+        qreal width;
+    };
+    QList<Line> layoutLines() const;
+    void fitToText();
+    QString m_caption;
+    int m_wrapWidth;
+};
+
+// The cut of a 1-pixel bevel.
+enum class BevelCut { None, Lowered, Raised };
+
+// A panel (TPanel): a framed area with its caption centred; it may hold
+// other components. The default frame is one raised bevel; an etched frame
+// is an outer lowered and an inner raised bevel.
+class Panel : public QWidget {
+public:
+    Panel(QWidget* parent, int left, int top, int width, int height,
+          const QString& caption = QString());
+    void SetCaption(const QString& caption);
+    const QString& Caption() const { return m_caption; }
+    void SetBevels(BevelCut outer, BevelCut inner);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_caption;
+    BevelCut m_outer = BevelCut::Raised;
+    BevelCut m_inner = BevelCut::None;
+};
+
+// A lowered box (TBevel, shape box): one pixel wide, dark on top and left,
+// light at the bottom and right. It takes no input.
+class Bevel : public QWidget {
+public:
+    Bevel(QWidget* parent, int left, int top, int width, int height);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A push button (TButton). An "&" in the caption marks its access key.
+// Enter presses it while it has the focus, and so does the space bar.
+class Button : public QPushButton {
+    Q_OBJECT
+public:
+    Button(QWidget* parent, const QString& caption, int left, int top, int width, int height);
+    // Runs the click handlers, whether the button is visible and enabled or
+    // not, as code that "clicks" a button does.
+    void Click();
+};
+
+// The stock kinds of a button with a glyph.
+enum class BitBtnKind { Cancel, Help, OK };
+
+// A button with the stock glyph of its kind left of its caption (TBitBtn):
+// Cancel a cross, Help a question mark, OK a tick. A Form presses its
+// Cancel button on Escape and its OK button on Enter when no button has the
+// focus (see Form).
+class BitBtn : public Button {
+    Q_OBJECT
+public:
+    BitBtn(QWidget* parent, BitBtnKind kind, const QString& caption, int left, int top,
+           int width = 75, int height = 25);
+    BitBtnKind Kind() const { return m_kind; }
+
+private:
+    BitBtnKind m_kind;
+};
+
+// The access key of a caption: the letter after a single "&", in upper
+// case; a null QChar if there is none.
+QChar AccessKey(const QString& caption);
+
+} // namespace vexilo

@@ -1,0 +1,151 @@
+#include "form.h"
+
+#include "activation.h"
+#include "controls.h"
+#include "events.h"
+#include "messages.h"
+#include "platform.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace vexilo {
+
+Form::Form(const QString& caption, int clientWidth, int clientHeight)
+    : QWidget(nullptr) {
+    setWindowTitle(caption);
+    resize(clientWidth, clientHeight);
+    setFont(WindowFont());
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    ActivationTracker::Instance().AddWindow(this);
+}
+
+void Form::PlaceAt(QPoint outerTopLeft) {
+    m_centred = false;
+    m_outerTopLeft = outerTopLeft;
+}
+
+void Form::SetDialogBorder() {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+}
+
+namespace {
+
+QAbstractButton* firstBitBtn(const QWidget* form, BitBtnKind kind) {
+    for (BitBtn* button : form->findChildren<BitBtn*>())
+        if (button->Kind() == kind)
+            return button;
+    return nullptr;
+}
+
+bool canPress(const QAbstractButton* button) {
+    return button && button->isVisible() && button->isEnabled();
+}
+
+} // namespace
+
+QAbstractButton* Form::CancelButton() const {
+    return m_cancelButton ? m_cancelButton : firstBitBtn(this, BitBtnKind::Cancel);
+}
+
+QAbstractButton* Form::DefaultButton() const {
+    return m_defaultButton ? m_defaultButton : firstBitBtn(this, BitBtnKind::OK);
+}
+
+void Form::MakeMainWindow() {
+    ActivationTracker::Instance().SetMainWindow(this, [this] {
+        qCDebug(lcEvents, "activate");
+        Guarded([this] { FormActivate(); });
+    });
+}
+
+void Form::FormClose(QCloseEvent& event) {
+    event.accept();
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Guarded([this, event] { FormClose(*event); });
+}
+
+void Form::showEvent(QShowEvent* event) {
+    if (!event->spontaneous() && !m_placed) {
+        m_placed = true;
+        if (m_centred) {
+            // The outer window, with the designed frame, in the middle of
+            // the screen.
+            const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+            const QRect area = where->geometry();
+            const QSize outer = size() + QSize(8, 27);
+            move(area.left() + (area.width() - outer.width()) / 2,
+                 area.top() + (area.height() - outer.height()) / 2);
+        } else {
+            move(m_outerTopLeft);
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+QAbstractButton* Form::acceleratedButton(const QKeyEvent& event) const {
+    const Qt::KeyboardModifiers modifiers =
+        event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (modifiers == Qt::AltModifier) {
+        // Alt and the letter: always.
+    } else if (modifiers == Qt::NoModifier) {
+        // The letter alone: while the focus is on a button.
+        if (!qobject_cast<QAbstractButton*>(focusWidget()))
+            return nullptr;
+    } else {
+        return nullptr;
+    }
+    QChar letter;
+    if (event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
+        letter = QChar(event.key());
+    else if (!event.text().isEmpty() && event.text()[0].isLetter())
+        letter = event.text()[0].toUpper();
+    if (letter.isNull())
+        return nullptr;
+    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+        if (canPress(button) && AccessKey(button->text()) == letter)
+            return button;
+    return nullptr;
+}
+
+bool Form::event(QEvent* event) {
+    // Access keys are pressed here rather than through Qt's own mnemonic
+    // shortcuts, which would move the focus to the button.
+    if (event->type() == QEvent::ShortcutOverride &&
+        acceleratedButton(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        if (QAbstractButton* cancel = CancelButton(); canPress(cancel)) {
+            cancel->click();
+            return;
+        }
+    } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+               modifiers == Qt::NoModifier) {
+        if (QAbstractButton* button = DefaultButton(); canPress(button)) {
+            button->click();
+            return;
+        }
+    } else if (QAbstractButton* button = acceleratedButton(*event)) {
+        button->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace vexilo

@@ -1,0 +1,75 @@
+#include "messages.h"
+
+#include "events.h"
+#include "platform.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+
+#include <exception>
+
+namespace vexilo {
+
+namespace {
+
+// A message box that puts itself in the middle of the screen.
+class CentredBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event); // settles the box's size
+        const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+        const QRect area = where->geometry();
+        const QSize outer = frameGeometry().size(); // the frame, where already known
+        move(area.left() + (area.width() - outer.width()) / 2,
+             area.top() + (area.height() - outer.height()) / 2);
+    }
+};
+
+void showBox(const QString& title, const QString& text, QMessageBox::Icon icon) {
+    qCDebug(lcEvents, "message \"%s\" \"%s\"", qUtf8Printable(title), qUtf8Printable(text));
+    const QPointer<QWidget> before = QApplication::activeWindow();
+    {
+        CentredBox box(icon, title, text, QMessageBox::NoButton, nullptr);
+        box.setTextFormat(Qt::PlainText);
+        box.setWindowModality(Qt::ApplicationModal);
+        QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
+        box.exec();
+    }
+    qCDebug(lcEvents, "message closed");
+    // Where no window manager hands the focus back, the window that was
+    // active before the box would be left without it.
+    if (before && before->isVisible() && !before->isActiveWindow())
+        before->activateWindow();
+}
+
+} // namespace
+
+void ShowMessage(const QString& text) {
+    showBox(ProgramTitle(), text, QMessageBox::NoIcon);
+}
+
+void ShowErrorBox(const QString& text) {
+    showBox(QStringLiteral("Error"), text, QMessageBox::Critical);
+}
+
+void ShowErrorReport(const QString& text) {
+    showBox(ProgramTitle(), text, QMessageBox::Critical);
+}
+
+void Guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& failure) {
+        ShowErrorReport(QString::fromUtf8(failure.what()));
+    }
+}
+
+} // namespace vexilo

@@ -1,0 +1,629 @@
+#include "activation.h"
+#include "bmpfixture.h"
+#include "controls.h"
+#include "form.h"
+#include "messages.h"
+#include "picturebox.h"
+#include "pictureloader.h"
+#include "platform.h"
+#include "verdict.h"
+#include "widgettest.h"
+
+#include <QBuffer>
+#include <QFontInfo>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vexilo;
+using widgettest::BoxCloser;
+using widgettest::EventLog;
+
+// The platform layer on real widgets: pictures, labels, buttons, forms and
+// their keyboard, message boxes, the activation rule and the verdict.
+class TestPlatform : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void programTitle_data();
+    void programTitle();
+    void fontSubstitutes_data();
+    void fontSubstitutes();
+
+    void pictureFillsTheBox_data();
+    void pictureFillsTheBox();
+    void failedLoadKeepsThePicture_data();
+    void failedLoadKeepsThePicture();
+    void iconDrawnAtItsOwnSize();
+    void pictureClicks_data();
+    void pictureClicks();
+
+    void labelFitsItsText();
+    void wrappedLabel_data();
+    void wrappedLabel();
+    void bevels_data();
+    void bevels();
+    void bitBtnGlyphs_data();
+    void bitBtnGlyphs();
+
+    void messageBoxes_data();
+    void messageBoxes();
+    void guardedReportsAFailureAndGoesOn();
+
+    void formKeyboard_data();
+    void formKeyboard();
+    void formPlacement();
+
+    void activationRule();
+    void pressIntoMainWindowActivatesFirst();
+    void verdictShownOnce();
+
+private:
+    QString writeBmp(const QString& name, const QByteArray& data);
+    QTemporaryDir m_dir;
+};
+
+void TestPlatform::initTestCase() {
+    widgettest::InitPlatform();
+    QVERIFY(m_dir.isValid());
+}
+
+void TestPlatform::cleanup() {
+    SetProgramEnd([] {});
+}
+
+QString TestPlatform::writeBmp(const QString& name, const QByteArray& data) {
+    const QString file = m_dir.filePath(name);
+    if (!bmpfixture::Write(file, data))
+        qFatal("cannot write %s", qPrintable(file));
+    return file;
+}
+
+// ---- Program set-up
+
+void TestPlatform::programTitle_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain") << "/usr/bin/nameflag"
+                           << "nameflag";
+    QTest::newRow("capitals after the first") << "C:/Program Files/NameFlag.EXE"
+                                              << "Nameflag";
+    QTest::newRow("first letter kept") << "/opt/findFLAG"
+                                       << "findflag";
+    QTest::newRow("only the last extension goes") << "/x/vexilo.Test.bin"
+                                                  << "vexilo.test";
+}
+
+void TestPlatform::programTitle() {
+    QFETCH(QString, file);
+    QFETCH(QString, title);
+    QCOMPARE(TitleForFile(file), title);
+    QCOMPARE(ProgramTitle(), QStringLiteral("test_platform"));
+}
+
+void TestPlatform::fontSubstitutes_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("MS Sans Serif")
+        << QString::fromUtf16(SansSerif) << int(Pt8) << "Liberation Sans";
+    QTest::newRow("MS Sans Serif 12 pt")
+        << QString::fromUtf16(SansSerif) << int(Pt12) << "Liberation Sans";
+    QTest::newRow("Comic Sans MS") << QString::fromUtf16(ComicSans) << int(Pt14) << "Comic Neue";
+    QTest::newRow("Bookman Old Style") << QString::fromUtf16(Bookman) << int(Pt14) << "URW Bookman";
+}
+
+void TestPlatform::fontSubstitutes() {
+    QFETCH(QString, family);
+    QFETCH(int, pixels);
+    QFETCH(QString, shown);
+    const QFontInfo info(PixelFont(family, pixels));
+    QVERIFY2(info.family().startsWith(shown), qPrintable(info.family()));
+    QCOMPARE(info.pixelSize(), pixels);
+    QCOMPARE(QFontInfo(QApplication::font()).family(), QStringLiteral("Liberation Sans"));
+}
+
+// ---- Picture box
+
+void TestPlatform::pictureFillsTheBox_data() {
+    QTest::addColumn<QSize>("bitmap");
+    QTest::addColumn<QSize>("box");
+    QTest::newRow("10x10 in 209x121") << QSize(10, 10) << QSize(209, 121);
+    QTest::newRow("800x200 in 209x121") << QSize(800, 200) << QSize(209, 121);
+    QTest::newRow("800x200 in 129x89") << QSize(800, 200) << QSize(129, 89);
+}
+
+void TestPlatform::pictureFillsTheBox() {
+    QFETCH(QSize, bitmap);
+    QFETCH(QSize, box);
+    QWidget parent;
+    parent.resize(400, 300);
+    PictureBox picture(&parent, 20, 30, box.width(), box.height());
+    const QColor colour(200, 30, 40);
+    picture.LoadFromFile(writeBmp(QStringLiteral("fill.bmp"),
+                                  bmpfixture::MakeBmp(bitmap.width(), bitmap.height(), colour)));
+    QCOMPARE(picture.Picture().size(), bitmap);
+    QCOMPARE(picture.geometry(), QRect(QPoint(20, 30), box));
+    const QImage shown = picture.grab().toImage();
+    QCOMPARE(shown.size(), box);
+    QVERIFY(widgettest::AllPixels(shown, colour));
+}
+
+void TestPlatform::failedLoadKeepsThePicture_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("data");
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(8, 8, QImage::Format_RGB32).save(&buffer, "PNG");
+    }
+    QTest::newRow("missing file") << "missing.bmp" << QByteArray();
+    QTest::newRow("not a bitmap") << "png.bmp" << png;
+    QTest::newRow("cut short") << "short.bmp" << bmpfixture::MakeBmp(30, 30, Qt::red).left(200);
+}
+
+void TestPlatform::failedLoadKeepsThePicture() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, data);
+    PictureBox picture(nullptr, 0, 0, 50, 40);
+    const QColor green(0, 160, 0);
+    picture.LoadFromFile(writeBmp(QStringLiteral("good.bmp"), bmpfixture::MakeBmp(5, 5, green)));
+    const QString file = data.isEmpty() ? m_dir.filePath(name) : writeBmp(name, data);
+    QVERIFY_THROWS_EXCEPTION(PictureError, picture.LoadFromFile(file));
+    QCOMPARE(picture.Picture().size(), QSize(5, 5));
+    QVERIFY(widgettest::AllPixels(picture.grab().toImage(), green));
+}
+
+void TestPlatform::iconDrawnAtItsOwnSize() {
+    QWidget parent;
+    parent.resize(100, 100);
+    parent.setAutoFillBackground(true);
+    QPalette palette = parent.palette();
+    const QColor behind(10, 20, 200);
+    palette.setColor(QPalette::Window, behind);
+    parent.setPalette(palette);
+    PictureBox box(&parent, 8, 8, 65, 57);
+
+    QImage icon(32, 32, QImage::Format_ARGB32);
+    const QColor red(255, 0, 0);
+    icon.fill(red);
+    icon.setPixelColor(5, 5, Qt::transparent);
+    box.SetIcon(icon);
+    QVERIFY(box.ShowsIcon());
+
+    const QImage shown = parent.grab().toImage();
+    QCOMPARE(shown.pixelColor(8, 8), red);
+    QCOMPARE(shown.pixelColor(8 + 31, 8 + 31), red);
+    QCOMPARE(shown.pixelColor(8 + 32, 8 + 31), behind);
+    QCOMPARE(shown.pixelColor(8 + 31, 8 + 32), behind);
+    QCOMPARE(shown.pixelColor(8 + 64, 8 + 56), behind);
+    QCOMPARE(shown.pixelColor(8 + 5, 8 + 5), behind);
+}
+
+void TestPlatform::pictureClicks_data() {
+    // Mouse events as the toolkit delivers them: "press x", "release x",
+    // "double x" (the second press of a double click), x inside or outside
+    // a 129x89 box.
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("click") << QStringList{"press 10", "release 10"} << 1;
+    QTest::newRow("released outside") << QStringList{"press 10", "release 200"} << 0;
+    QTest::newRow("pressed outside") << QStringList{"release 10"} << 0;
+    QTest::newRow("double click is one click")
+        << QStringList{"press 10", "release 10", "double 10", "release 10"} << 1;
+    QTest::newRow("two clicks") << QStringList{"press 10", "release 10", "press 20", "release 20"}
+                                << 2;
+}
+
+void TestPlatform::pictureClicks() {
+    QFETCH(QStringList, events);
+    QFETCH(int, clicks);
+    PictureBox box(nullptr, 0, 0, 129, 89);
+    int clicked = 0;
+    connect(&box, &PictureBox::clicked, [&] { ++clicked; });
+    for (const QString& step : events) {
+        const QStringList parts = step.split(QLatin1Char(' '));
+        const QPointF at(parts[1].toInt(), 10);
+        const QEvent::Type type = parts[0] == QLatin1String("press") ? QEvent::MouseButtonPress
+                                  : parts[0] == QLatin1String("double")
+                                      ? QEvent::MouseButtonDblClick
+                                      : QEvent::MouseButtonRelease;
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        QMouseEvent event(type, at, box.mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&box, &event);
+    }
+    QCOMPARE(clicked, clicks);
+}
+
+// ---- Plain components
+
+void TestPlatform::labelFitsItsText() {
+    QWidget parent;
+    Label label(&parent, 344, 24, QStringLiteral("0"));
+    label.setFont(PixelFont(QString::fromUtf16(SansSerif), Pt12));
+    const QFontMetrics metrics(label.font());
+    QCOMPARE(label.geometry(),
+             QRect(344, 24, metrics.horizontalAdvance(QStringLiteral("0")), metrics.height()));
+    label.SetCaption(QStringLiteral("66.67"));
+    QCOMPARE(label.pos(), QPoint(344, 24));
+    QCOMPARE(label.width(), metrics.horizontalAdvance(QStringLiteral("66.67")));
+    QVERIFY(label.width() > 3 * metrics.horizontalAdvance(QStringLiteral("0")));
+}
+
+void TestPlatform::wrappedLabel_data() {
+    // widthOf: the wrap width is the width of this text plus one pixel.
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("widthOf");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("fits") << "flag Nato."
+                          << "flag Nato." << QStringList{"flag Nato."};
+    QTest::newRow("wraps at the width")
+        << "Program pomaga w krótkim"
+        << "Program pomaga" << QStringList{"Program pomaga", "w krótkim"};
+    QTest::newRow("a word wider than the label keeps its line")
+        << "Program opanowania"
+        << "Progr" << QStringList{"Program", "opanowania"};
+    QTest::newRow("breaks at a run of blanks")
+        << "Program pomaga w krótkim  czasie"
+        << "Program pomaga w krótkim czasie" << QStringList{"Program pomaga w krótkim", "czasie"};
+    QTest::newRow("and nowhere else")
+        << "Program pomaga w krótkim   czasie"
+        << "Program" << QStringList{"Program pomaga w krótkim", "czasie"};
+}
+
+void TestPlatform::wrappedLabel() {
+    QFETCH(QString, caption);
+    QFETCH(QString, widthOf);
+    QFETCH(QStringList, lines);
+    QWidget parent;
+    parent.setFont(WindowFont());
+    const QFontMetrics metrics(parent.font());
+    const int width = metrics.horizontalAdvance(widthOf) + 1;
+    WrappedLabel label(&parent, 8, 104, width, caption);
+    QCOMPARE(label.Lines(), lines);
+    QCOMPARE(label.pos(), QPoint(8, 104));
+    QCOMPARE(label.height(), lines.size() * metrics.height());
+    int widest = width;
+    for (const QString& line : lines)
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    QVERIFY(label.width() >= widest);
+}
+
+void TestPlatform::bevels_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("darkTopLeft");
+    QTest::newRow("bevel box, lowered") << "bevel" << true;
+    QTest::newRow("panel, raised") << "panel" << false;
+    QTest::newRow("panel, etched") << "etched" << true;
+}
+
+void TestPlatform::bevels() {
+    QFETCH(QString, kind);
+    QFETCH(bool, darkTopLeft);
+    QWidget parent;
+    parent.resize(200, 60);
+    QWidget* framed;
+    if (kind == QLatin1String("bevel")) {
+        framed = new Bevel(&parent, 16, 8, 161, 33);
+    } else {
+        auto* panel = new Panel(&parent, 16, 8, 161, 33);
+        if (kind == QLatin1String("etched"))
+            panel->SetBevels(BevelCut::Lowered, BevelCut::Raised);
+        framed = panel;
+    }
+    const QImage shown = framed->grab().toImage();
+    const QColor light = parent.palette().color(QPalette::Light);
+    const QColor dark = parent.palette().color(QPalette::Dark);
+    const QColor topLeft = darkTopLeft ? dark : light;
+    const QColor bottomRight = darkTopLeft ? light : dark;
+    QCOMPARE(shown.pixel(80, 0), topLeft.rgb());
+    QCOMPARE(shown.pixel(0, 16), topLeft.rgb());
+    QCOMPARE(shown.pixel(80, 32), bottomRight.rgb());
+    QCOMPARE(shown.pixel(160, 16), bottomRight.rgb());
+    if (kind == QLatin1String("etched")) { // the inner bevel, one pixel in
+        QCOMPARE(shown.pixel(80, 1), light.rgb());
+        QCOMPARE(shown.pixel(80, 31), dark.rgb());
+    }
+}
+
+void TestPlatform::bitBtnGlyphs_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("glyph");
+    QTest::newRow("Cancel") << int(BitBtnKind::Cancel) << int(QStyle::SP_DialogCancelButton);
+    QTest::newRow("Help") << int(BitBtnKind::Help) << int(QStyle::SP_DialogHelpButton);
+    QTest::newRow("OK") << int(BitBtnKind::OK) << int(QStyle::SP_DialogOkButton);
+}
+
+void TestPlatform::bitBtnGlyphs() {
+    QFETCH(int, kind);
+    QFETCH(int, glyph);
+    QWidget parent;
+    BitBtn button(&parent, BitBtnKind(kind), QStringLiteral("&Koniec"), 376, 368);
+    QCOMPARE(button.geometry(), QRect(376, 368, 75, 25));
+    QCOMPARE(AccessKey(button.text()), QChar(u'K'));
+    const QImage expected =
+        button.style()->standardIcon(QStyle::StandardPixmap(glyph)).pixmap(16).toImage();
+    QVERIFY(!expected.isNull());
+    QCOMPARE(button.icon().pixmap(16).toImage(), expected);
+}
+
+// ---- Message boxes
+
+void TestPlatform::messageBoxes_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("icon");
+    const QString program = QStringLiteral("test_platform");
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Escape)}) {
+        const QByteArray how = key == Qt::Key_Escape  ? " / Escape"
+                               : key == Qt::Key_Enter ? " / keypad Enter"
+                                                      : " / Enter";
+        QTest::newRow("plain" + how) << "plain" << key << program << int(QMessageBox::NoIcon);
+        QTest::newRow("error" + how) << "error" << key << "Error" << int(QMessageBox::Critical);
+        QTest::newRow("report" + how) << "report" << key << program << int(QMessageBox::Critical);
+    }
+}
+
+void TestPlatform::messageBoxes() {
+    QFETCH(QString, kind);
+    QFETCH(int, key);
+    QFETCH(QString, title);
+    QFETCH(int, icon);
+    const QString text = QStringLiteral(" Błąd w folderze C:\\nato! ");
+    EventLog log;
+    BoxCloser closer(key);
+    QRect where;
+    closer.whileOpen = [&](const widgettest::SeenBox&) {
+        where = QApplication::activeModalWidget()->frameGeometry();
+    };
+    if (kind == QLatin1String("plain"))
+        ShowMessage(text);
+    else if (kind == QLatin1String("error"))
+        ShowErrorBox(text);
+    else
+        ShowErrorReport(text);
+
+    QCOMPARE(closer.boxes.size(), 1);
+    const widgettest::SeenBox& box = closer.boxes.first();
+    QCOMPARE(box.title, title);
+    QCOMPARE(box.text, text);
+    QCOMPARE(int(box.icon), icon);
+    QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+    QVERIFY(box.applicationModal);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QVERIFY2(qAbs(where.center().x() - screen.center().x()) <= 1 &&
+                 qAbs(where.center().y() - screen.center().y()) <= 1,
+             "the box is in the middle of the screen");
+    QCOMPARE(log.lines, (QStringList{QStringLiteral("message \"%1\" \"%2\"").arg(title, text),
+                                     QStringLiteral("message closed")}));
+}
+
+void TestPlatform::guardedReportsAFailureAndGoesOn() {
+    BoxCloser closer;
+    bool after = false;
+    Guarded([] { throw PictureError(QStringLiteral("Cannot load the picture \"x.bmp\".")); });
+    after = true;
+    QVERIFY(after);
+    QCOMPARE(closer.boxes.size(), 1);
+    QCOMPARE(closer.boxes[0].title, QStringLiteral("test_platform"));
+    QCOMPARE(closer.boxes[0].text, QStringLiteral("Cannot load the picture \"x.bmp\"."));
+    QCOMPARE(closer.boxes[0].icon, QMessageBox::Critical);
+
+    Guarded([] {}); // no failure, no box
+    QCOMPARE(closer.boxes.size(), 1);
+}
+
+// ---- Forms
+
+namespace {
+
+// A form with an exit, an about and two plain buttons, recording presses.
+struct KeyboardForm : Form {
+    KeyboardForm()
+        : Form(QStringLiteral("keys"), 458, 402) {
+        first = new Button(this, QStringLiteral("1 (ONE)"), 8, 160, 75, 25);
+        second = new Button(this, QStringLiteral("2 (TWO)"), 80, 160, 75, 25);
+        exit = new BitBtn(this, BitBtnKind::Cancel, QStringLiteral("&Koniec"), 376, 368);
+        about = new BitBtn(this, BitBtnKind::Help, QStringLiteral("&O mnie"), 296, 368);
+        for (Button* b : std::initializer_list<Button*>{first, second, exit, about})
+            connect(b, &QPushButton::clicked, this, [this, b] { pressed.append(b->text()); });
+    }
+    Button* first;
+    Button* second;
+    BitBtn* exit;
+    BitBtn* about;
+    QStringList pressed;
+};
+
+} // namespace
+
+void TestPlatform::formKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<QString>("focus");
+    const int none = Qt::NoModifier;
+    const QString one = QStringLiteral("1 (ONE)");
+    const QString two = QStringLiteral("2 (TWO)");
+    const QString exit = QStringLiteral("&Koniec");
+    const QString about = QStringLiteral("&O mnie");
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << none << exit << one;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << none << one << one;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << one << one;
+    QTest::newRow("Space") << int(Qt::Key_Space) << none << one << one;
+    QTest::newRow("K") << int(Qt::Key_K) << none << exit << one;
+    QTest::newRow("Shift+K") << int(Qt::Key_K) << int(Qt::ShiftModifier) << exit << one;
+    QTest::newRow("Alt+K") << int(Qt::Key_K) << int(Qt::AltModifier) << exit << one;
+    QTest::newRow("O") << int(Qt::Key_O) << none << about << one;
+    QTest::newRow("Alt+O") << int(Qt::Key_O) << int(Qt::AltModifier) << about << one;
+    QTest::newRow("no such access key") << int(Qt::Key_X) << none << QString() << one;
+    QTest::newRow("Ctrl+K") << int(Qt::Key_K) << int(Qt::ControlModifier) << QString() << one;
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << none << QString() << two;
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << QString()
+                               << about;
+    QTest::newRow("Right") << int(Qt::Key_Right) << none << QString() << two;
+    QTest::newRow("Down") << int(Qt::Key_Down) << none << QString() << two;
+    QTest::newRow("Left") << int(Qt::Key_Left) << none << QString() << about;
+    QTest::newRow("Up") << int(Qt::Key_Up) << none << QString() << about;
+}
+
+void TestPlatform::formKeyboard() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, pressed);
+    QFETCH(QString, focus);
+    KeyboardForm form;
+    form.first->setFocus();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget(), form.first);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(form.pressed, pressed.isEmpty() ? QStringList() : QStringList{pressed});
+    auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    QVERIFY(focused);
+    QCOMPARE(focused->text(), focus);
+}
+
+void TestPlatform::formPlacement() {
+    QCOMPARE(Form::ClientSizeFor(QSize(466, 429)), QSize(458, 402));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+
+    Form centred(QStringLiteral("centred"), 458, 402);
+    centred.show();
+    QCOMPARE(centred.size(), QSize(458, 402));
+    QCOMPARE(centred.pos(), QPoint(screen.left() + (screen.width() - 466) / 2,
+                                   screen.top() + (screen.height() - 429) / 2));
+    centred.move(30, 40);
+    centred.hide();
+    centred.show();
+    QCOMPARE(centred.pos(), QPoint(30, 40));
+
+    Form fixed(QStringLiteral("fixed"), 377, 358);
+    fixed.PlaceAt(QPoint(200, 108));
+    fixed.show();
+    QCOMPARE(fixed.pos(), QPoint(200, 108));
+
+    // Resizing moves no component.
+    Button button(&centred, QStringLiteral("x"), 376, 368, 75, 25);
+    centred.resize(700, 600);
+    QCOMPARE(button.geometry(), QRect(376, 368, 75, 25));
+}
+
+// ---- Activation
+
+namespace {
+
+struct MainForm : Form {
+    MainForm()
+        : Form(QStringLiteral("main"), 300, 200) {
+        button = new Button(this, QStringLiteral("1 (ONE)"), 8, 8, 75, 25);
+        connect(button, &QPushButton::pressed, this,
+                [this] { activationsAtPress.append(activations); });
+        MakeMainWindow();
+    }
+    void FormActivate() override { ++activations; }
+    int activations = 0;
+    QList<int> activationsAtPress;
+    Button* button;
+};
+
+void activate(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+} // namespace
+
+void TestPlatform::activationRule() {
+    EventLog log;
+    MainForm main;
+    Form other(QStringLiteral("about"), 298, 213);
+    QWidget stranger; // stands for a window that is not the program's
+    stranger.resize(50, 50);
+    ActivationTracker& tracker = ActivationTracker::Instance();
+
+    activate(main); // start-up: the program had no focused window
+    QCOMPARE(main.activations, 1);
+    QCOMPARE(tracker.FocusedWindow(), &main);
+    QCOMPARE(log.lines, QStringList{QStringLiteral("activate")});
+
+    {
+        BoxCloser closer; // a message box and back: no activation
+        ShowMessage(QStringLiteral("x"));
+        QCOMPARE(closer.boxes.size(), 1);
+    }
+    QTRY_VERIFY(main.isActiveWindow());
+    QCOMPARE(main.activations, 1);
+    QCOMPARE(tracker.FocusedWindow(), &main);
+
+    activate(stranger); // away and back while the main window was focused
+    activate(main);
+    QCOMPARE(main.activations, 1);
+
+    activate(other); // another window of the program, then back
+    QCOMPARE(tracker.FocusedWindow(), &other);
+    QCOMPARE(main.activations, 1);
+    activate(main);
+    QCOMPARE(main.activations, 2);
+
+    activate(other); // through a stranger's window back to the main window
+    activate(stranger);
+    QCOMPARE(tracker.FocusedWindow(), &other);
+    activate(main);
+    QCOMPARE(main.activations, 3);
+
+    activate(other); // hiding the active window activates the main window
+    other.hide();
+    QTRY_VERIFY(main.isActiveWindow());
+    QCOMPARE(main.activations, 4);
+
+    activate(other); // and so does closing it
+    other.close();
+    QTRY_VERIFY(main.isActiveWindow());
+    QCOMPARE(main.activations, 5);
+    QCOMPARE(log.lines.count(QStringLiteral("activate")), 5);
+}
+
+void TestPlatform::pressIntoMainWindowActivatesFirst() {
+    MainForm main;
+    Form other(QStringLiteral("about"), 298, 213);
+    activate(main);
+    activate(other);
+    QCOMPARE(main.activations, 1);
+    QTest::mouseClick(main.button, Qt::LeftButton);
+    QCOMPARE(main.activationsAtPress, QList<int>{2});
+    activate(main); // the focus that follows the press sets up nothing more
+    QCOMPARE(main.activations, 2);
+}
+
+void TestPlatform::verdictShownOnce() {
+    EventLog log;
+    int ends = 0;
+    SetProgramEnd([&] { ++ends; });
+    BoxCloser closer;
+    VerdictOnce verdict(NameFlagVerdict);
+    verdict.Show(QStringLiteral("66.67"), 200.0 / 3);
+    verdict.Show(QStringLiteral("66.67"), 200.0 / 3);
+    QVERIFY(verdict.Shown());
+    QCOMPARE(ends, 1);
+    QCOMPARE(closer.boxes.size(), 1);
+    QCOMPARE(closer.boxes[0].title, QStringLiteral("test_platform"));
+    QCOMPARE(closer.boxes[0].text, QString::fromUtf8(" Twój wynik : 66.67 % - poćwicz !!"));
+    QCOMPARE(closer.boxes[0].icon, QMessageBox::NoIcon);
+    QCOMPARE(log.lines.last(), QStringLiteral("exit"));
+}
+
+QTEST_MAIN(TestPlatform)
+#include "test_platform.moc"
