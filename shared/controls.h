@@ -13,6 +13,7 @@ namespace vexilo {
 // font, its top-left corner fixed; it takes no input and shows the parent
 // through.
 class Label : public QWidget {
+    Q_OBJECT
 public:
     Label(QWidget* parent, int left, int top, const QString& caption);
     void SetCaption(const QString& caption);
@@ -37,6 +38,7 @@ private:
 // wider than the label widens the label to the right, so nothing is cut
 // off. Blanks at the end of a line are not shown.
 class WrappedLabel : public QWidget {
+    Q_OBJECT
 public:
     WrappedLabel(QWidget* parent, int left, int top, int width, const QString& caption);
     void SetCaption(const QString& caption);
@@ -68,6 +70,7 @@ enum class BevelCut { None, Lowered, Raised };
 // other components. The default frame is one raised bevel; an etched frame
 // is an outer lowered and an inner raised bevel.
 class Panel : public QWidget {
+    Q_OBJECT
 public:
     Panel(QWidget* parent, int left, int top, int width, int height,
           const QString& caption = QString());
@@ -87,6 +90,7 @@ private:
 // A lowered box (TBevel, shape box): one pixel wide, dark on top and left,
 // light at the bottom and right. It takes no input.
 class Bevel : public QWidget {
+    Q_OBJECT
 public:
     Bevel(QWidget* parent, int left, int top, int width, int height);
 

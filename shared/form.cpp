@@ -30,6 +30,8 @@ void Form::PlaceAt(QPoint outerTopLeft) {
 }
 
 void Form::SetDialogBorder() {
+    // A normal window rather than a dialog: a dialog without a parent would
+    // be kept above all of the program's windows.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
@@ -74,8 +76,12 @@ void Form::closeEvent(QCloseEvent* event) {
     Guarded([this, event] { FormClose(*event); });
 }
 
-void Form::showEvent(QShowEvent* event) {
-    if (!event->spontaneous() && !m_placed) {
+void Form::setVisible(bool visible) {
+    // Placed as it first appears, before it has a native window: a position
+    // given then is that of the outer frame, which the window manager
+    // honours. Given once the native window exists, it would place the
+    // inside there, with the frame above and to the left of it.
+    if (visible && !m_placed) {
         m_placed = true;
         if (m_centred) {
             // The outer window, with the designed frame, in the middle of
@@ -89,7 +95,7 @@ void Form::showEvent(QShowEvent* event) {
             move(m_outerTopLeft);
         }
     }
-    QWidget::showEvent(event);
+    QWidget::setVisible(visible);
 }
 
 QAbstractButton* Form::acceleratedButton(const QKeyEvent& event) const {

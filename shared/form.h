@@ -56,6 +56,8 @@ public:
     // its windows or none.
     void MakeMainWindow();
 
+    void setVisible(bool visible) override;
+
 protected:
     // OnActivate of the main window.
     virtual void FormActivate() {}
@@ -64,7 +66,6 @@ protected:
     virtual void FormClose(QCloseEvent& event);
 
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 

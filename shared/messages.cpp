@@ -1,5 +1,6 @@
 #include "messages.h"
 
+#include "activation.h"
 #include "events.h"
 #include "platform.h"
 
@@ -33,7 +34,7 @@ protected:
 
 void showBox(const QString& title, const QString& text, QMessageBox::Icon icon) {
     qCDebug(lcEvents, "message \"%s\" \"%s\"", qUtf8Printable(title), qUtf8Printable(text));
-    const QPointer<QWidget> before = QApplication::activeWindow();
+    const QPointer<QWidget> activeBefore = QApplication::activeWindow();
     {
         CentredBox box(icon, title, text, QMessageBox::NoButton, nullptr);
         box.setTextFormat(Qt::PlainText);
@@ -44,10 +45,15 @@ void showBox(const QString& title, const QString& text, QMessageBox::Icon icon) 
         box.exec();
     }
     qCDebug(lcEvents, "message closed");
-    // Where no window manager hands the focus back, the window that was
-    // active before the box would be left without it.
-    if (before && before->isVisible() && !before->isActiveWindow())
-        before->activateWindow();
+    // Where no window manager hands the focus back, the program's window
+    // would be left without it: give it to the program's focused window,
+    // which the box has not changed (a window of the program that was just
+    // being shown when the box opened has taken that place meanwhile).
+    QPointer<QWidget> back = ActivationTracker::Instance().FocusedWindow();
+    if (!back)
+        back = activeBefore;
+    if (back && back->isVisible() && !back->isActiveWindow())
+        back->activateWindow();
 }
 
 } // namespace
