@@ -1,10 +1,27 @@
+#include "aboutbox.h"
+#include "form1.h"
+#include "picturefolder.h"
+#include "platform.h"
+#include "randomsource.h"
+
 #include <QApplication>
-#include <QWidget>
+#include <QIcon>
+#include <QPixmap>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Vexilo v.2.0"));
-    window.show();
+    vexilo::InitPlatform(app);
+    app.setWindowIcon(
+        QIcon(QPixmap::fromImage(vexilo::ProgramIcon(QStringLiteral(":/icons/nameflag.xpm")))));
+
+    // The main window first, then the about window, hidden.
+    vexilo::StdRandomSource random;
+    nameflag::TForm1 Form1(random, vexilo::PictureFolder::ForProgram());
+    vexilo::TAboutBox AboutBox(vexilo::NameFlagAbout);
+    Form1.SetAboutBox(&AboutBox);
+
+    // The main window, centred; its first activation sets up the first round.
+    Form1.show();
+    Form1.activateWindow();
     return app.exec();
 }

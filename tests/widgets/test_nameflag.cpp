@@ -1,0 +1,526 @@
+#include "aboutbox.h"
+#include "bmpfixture.h"
+#include "controls.h"
+#include "flagcatalogue.h"
+#include "form1.h"
+#include "picturebox.h"
+#include "picturefolder.h"
+#include "scriptedrandom.h"
+#include "verdict.h"
+#include "widgettest.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFontInfo>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace vexilo;
+using nameflag::TForm1;
+using widgettest::BoxCloser;
+using widgettest::EventLog;
+
+namespace {
+
+// Each flag's test picture has a colour of its own.
+QColor colourOf(int k) {
+    return QColor(k * 7, 255 - k * 7, 100);
+}
+
+QString wrongAnswer(const char* caption) {
+    return QString::fromUtf8(" BŁĄD !! powinno być : ") + QString::fromUtf8(caption);
+}
+
+const QString FolderError = QString::fromUtf8(" Błąd w folderze C:\\nato! ");
+
+// nameflag as its main() puts it together, with a scripted random source
+// and a picture folder of the test's own.
+struct Program {
+    Program(const QString& dataFolder, std::vector<int> script)
+        : random(std::move(script))
+        , Form1(random, PictureFolder(dataFolder))
+        , AboutBox(NameFlagAbout) {
+        Form1.SetAboutBox(&AboutBox);
+    }
+    bool Start() {
+        Form1.show();
+        Form1.activateWindow();
+        return QTest::qWaitForWindowActive(&Form1);
+    }
+    // The colour in the middle of the picture box.
+    QColor Shown() const { return Form1.Image1->grab().toImage().pixelColor(104, 60); }
+    QStringList Displays() const {
+        return {Form1.zadane->Caption(), Form1.dobre->Caption(), Form1.zle->Caption(),
+                Form1.procent->Caption()};
+    }
+
+    ScriptedRandom random;
+    TForm1 Form1;
+    TAboutBox AboutBox;
+};
+
+QStringList rounds(const QStringList& log) {
+    return log.filter(QStringLiteral("round target="));
+}
+
+} // namespace
+
+// The nameflag program on the offscreen platform: its window, rounds,
+// keyboard, about window, message boxes and verdict.
+class TestNameFlag : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void layout_data();
+    void layout();
+    void windowSettings();
+    void startUp();
+    void tabOrder();
+    void answers_data();
+    void answers();
+    void keyboardAnswers_data();
+    void keyboardAnswers();
+    void leaving_data();
+    void leaving();
+    void aboutWindow_data();
+    void aboutWindow();
+    void pressWhileAboutWindowActive();
+    void missingFolder();
+    void badPictureKeepsTheOldOne();
+
+private:
+    QTemporaryDir m_data;
+    QTemporaryDir m_empty;
+    int m_ends = 0;
+};
+
+void TestNameFlag::initTestCase() {
+    widgettest::InitPlatform();
+    QVERIFY(m_data.isValid() && m_empty.isValid());
+    QVERIFY(QDir(m_data.path()).mkdir(QStringLiteral("nato!")));
+    const PictureFolder folder(m_data.path());
+    for (int k = 1; k <= FlagCount; ++k)
+        QVERIFY(bmpfixture::Write(folder.FileFor(EntryByNameIndex(k).picturePath()),
+                                  bmpfixture::MakeBmp(40, 20, colourOf(k))));
+}
+
+void TestNameFlag::init() {
+    m_ends = 0;
+    SetProgramEnd([this] { ++m_ends; });
+}
+
+void TestNameFlag::cleanup() {
+    SetProgramEnd([] {});
+}
+
+void TestNameFlag::layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry"); // labels: height 0, sized to their text
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Image1") << "Image1" << QRect(40, 16, 209, 121) << QString();
+    QTest::newRow("Label1") << "Label1" << QRect(264, 25, 0, 0) << "Zadano :";
+    QTest::newRow("Label2") << "Label2" << QRect(264, 48, 0, 0) << "Dobre :";
+    QTest::newRow("Label3") << "Label3" << QRect(264, 72, 0, 0) << QString::fromUtf8("Złe :");
+    QTest::newRow("Label4") << "Label4" << QRect(264, 96, 0, 0) << "Procent :";
+    QTest::newRow("zadane") << "zadane" << QRect(344, 24, 0, 0) << "0";
+    QTest::newRow("dobre") << "dobre" << QRect(344, 48, 0, 0) << "0";
+    QTest::newRow("zle") << "zle" << QRect(344, 72, 0, 0) << "0";
+    QTest::newRow("procent") << "procent" << QRect(344, 96, 0, 0) << "0";
+    QTest::newRow("klik") << "klik" << QRect(176, 112, 75, 25) << QString();
+    const struct {
+        int left, top, width;
+        const char* caption;
+    } buttons[] = {
+        {8, 160, 75, "1 (ONE)"},         {80, 160, 75, "2 (TWO)"},
+        {152, 160, 75, "3 (THREE)"},     {224, 160, 75, "4 (FOUR)"},
+        {296, 160, 75, "5 (FIVE)"},      {8, 184, 75, "6 (SIX)"},
+        {80, 184, 75, "7 (SEVEN)"},      {152, 184, 75, "8 (EIGHT)"},
+        {224, 184, 75, "9 (NINE)"},      {296, 184, 75, "0 (ZERO)"},
+        {8, 216, 80, "1 ZASTĘPCZA"},     {98, 216, 80, "2 ZASTĘPCZA"},
+        {192, 216, 80, "3 ZASTĘPCZA"},   {288, 216, 80, "4 ZASTĘPCZA"},
+        {8, 248, 89, "Code/Answer"},     {96, 248, 89, "Screen"},
+        {184, 248, 89, "Corpen"},        {272, 248, 89, "Designation"},
+        {360, 248, 89, "Division"},      {8, 272, 89, "Emergency"},
+        {96, 272, 89, "Group/Flotilla"}, {184, 272, 89, "Formation"},
+        {272, 272, 89, "Interrogative"}, {360, 272, 89, "Negative"},
+        {8, 296, 89, "Preparative"},     {96, 296, 89, "Port"},
+        {184, 296, 89, "Speed"},         {272, 296, 89, "Squadron"},
+        {360, 296, 89, "Starboard"},     {8, 320, 89, "Station"},
+        {96, 320, 89, "Subdivision"},    {184, 320, 89, "Turn"},
+    };
+    int k = 0;
+    for (const auto& b : buttons) {
+        const QString name = QStringLiteral("Button%1").arg(++k);
+        QTest::newRow(qPrintable(name))
+            << name << QRect(b.left, b.top, b.width, 25) << QString::fromUtf8(b.caption);
+    }
+    QTest::newRow("BitBtn1") << "BitBtn1" << QRect(376, 368, 75, 25) << "&Koniec";
+    QTest::newRow("BitBtn2") << "BitBtn2" << QRect(296, 368, 75, 25) << "&O mnie";
+}
+
+void TestNameFlag::layout() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    Program program(m_data.path(), {});
+    auto* component = program.Form1.findChild<QWidget*>(name);
+    QVERIFY(component);
+    QCOMPARE(component->parentWidget(), &program.Form1);
+    if (auto* label = qobject_cast<Label*>(component)) {
+        QCOMPARE(label->Caption(), caption);
+        QCOMPARE(QFontInfo(label->font()).pixelSize(), int(Pt12));
+        const QFontMetrics metrics(label->font());
+        QCOMPARE(
+            label->geometry(),
+            QRect(geometry.topLeft(), QSize(metrics.horizontalAdvance(caption), metrics.height())));
+    } else {
+        QCOMPARE(component->geometry(), geometry);
+    }
+    if (auto* button = qobject_cast<QPushButton*>(component)) {
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(QFontInfo(button->font()).pixelSize(), int(Pt8));
+    }
+}
+
+void TestNameFlag::windowSettings() {
+    Program program(m_data.path(), {});
+    TForm1& form = program.Form1;
+    QCOMPARE(form.windowTitle(), QStringLiteral("Vexilo v.2.0"));
+    QCOMPARE(form.size(), QSize(458, 402));
+    QVERIFY(!form.windowIcon().isNull());
+    QVERIFY(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    QCOMPARE(form.CancelButton(), form.BitBtn1);
+    QCOMPARE(form.BitBtn1->Kind(), BitBtnKind::Cancel);
+    QCOMPARE(form.BitBtn2->Kind(), BitBtnKind::Help);
+    QCOMPARE(form.BitBtn1->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(form.BitBtn1->toolTip(), QString::fromUtf8("Wyjście z programu"));
+    QCOMPARE(form.BitBtn2->toolTip(), QStringLiteral("Informacje o programie"));
+    for (QWidget* hinted : {form.BitBtn1, form.BitBtn2})
+        QCOMPARE(hinted->toolTipDuration(), HintDurationMs);
+    QCOMPARE(form.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), HintDelayMs);
+    QVERIFY(form.klik->isHidden());
+    QVERIFY(!form.klik->isEnabled());
+    QCOMPARE(form.klik->focusPolicy(), Qt::NoFocus);
+    QVERIFY(program.AboutBox.isHidden());
+}
+
+void TestNameFlag::startUp() {
+    EventLog log;
+    Program program(m_data.path(), {5});
+    QVERIFY(program.Start());
+    TForm1& form = program.Form1;
+    QCOMPARE(log.lines, (QStringList{"activate", "round target=5"}));
+    QCOMPARE(program.random.reseeds, 1);
+    QCOMPARE(program.random.bounds, std::vector<int>{FlagCount});
+    QCOMPARE(form.Rounds().TargetIndex, 5);
+    QCOMPARE(form.Rounds().AnswerIndex, 0);
+    QCOMPARE(program.Shown(), colourOf(5));
+    QCOMPARE(program.Displays(), (QStringList{"0", "0", "0", "0"}));
+    QCOMPARE(QApplication::focusWidget(), form.Button(1));
+    QVERIFY(program.AboutBox.isHidden());
+
+    // klik cannot be reached, yet its click sets up a round.
+    program.random.append({8});
+    form.klik->Click();
+    QCOMPARE(form.Rounds().TargetIndex, 8);
+    QCOMPARE(program.Shown(), colourOf(8));
+}
+
+void TestNameFlag::tabOrder() {
+    Program program(m_data.path(), {5});
+    QVERIFY(program.Start());
+    QStringList forward;
+    for (int i = 0; i < 34; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward.append(QApplication::focusWidget()->objectName());
+    }
+    QStringList expected;
+    for (int k = 2; k <= 32; ++k)
+        expected.append(QStringLiteral("Button%1").arg(k));
+    expected << "BitBtn1"
+             << "BitBtn2"
+             << "Button1";
+    QCOMPARE(forward, expected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), program.Form1.BitBtn2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), program.Form1.BitBtn1);
+}
+
+void TestNameFlag::answers_data() {
+    QTest::addColumn<QList<int>>("targets"); // the first is drawn at start-up
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("displays");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("right") << QList<int>{5, 9} << QList<int>{5} << QStringList{"1", "1", "0", "100"}
+                           << QStringList();
+    QTest::newRow("wrong") << QList<int>{5, 9} << QList<int>{3} << QStringList{"1", "0", "1", "0"}
+                           << QStringList{wrongAnswer("5 (FIVE)")};
+    QTest::newRow("right, right, wrong")
+        << QList<int>{1, 15, 32, 2} << QList<int>{1, 15, 1} << QStringList{"3", "2", "1", "66.67"}
+        << QStringList{wrongAnswer("Turn")};
+    QTest::newRow("wrong names the target's caption")
+        << QList<int>{15, 11, 4} << QList<int>{16, 12} << QStringList{"2", "0", "2", "0"}
+        << QStringList{wrongAnswer("Code/Answer"), wrongAnswer("1 ZASTĘPCZA")};
+    QTest::newRow("the same flag twice") << QList<int>{7, 7, 3} << QList<int>{7, 7}
+                                         << QStringList{"2", "2", "0", "100"} << QStringList();
+}
+
+void TestNameFlag::answers() {
+    QFETCH(QList<int>, targets);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, displays);
+    QFETCH(QStringList, boxes);
+    EventLog log;
+    Program program(m_data.path(), std::vector<int>(targets.begin(), targets.end()));
+    QVERIFY(program.Start());
+    TForm1& form = program.Form1;
+
+    // While a wrong-answer box is open, the new score is on screen and the
+    // flag just answered is still shown.
+    BoxCloser closer;
+    QStringList seen;
+    closer.whileOpen = [&](const widgettest::SeenBox& box) {
+        QCOMPARE(box.title, QStringLiteral("Error"));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttons, QStringList{"OK"});
+        seen.append(box.text);
+        QCOMPARE(program.Shown(), colourOf(form.Rounds().TargetIndex));
+        QCOMPARE(form.zadane->Caption(),
+                 QString::number(seen.size() + form.Rounds().Score.RightCount));
+    };
+    QStringList judged;
+    for (int i = 0; i < answers.size(); ++i) {
+        const int k = answers[i];
+        judged.append(
+            QStringLiteral("answer %1 %2").arg(k).arg(k == targets[i] ? "right" : "wrong"));
+        QTest::mouseClick(form.Button(k), Qt::LeftButton);
+        QCOMPARE(form.Rounds().AnswerIndex, k);
+        QCOMPARE(form.Rounds().TargetIndex, targets[i + 1]);
+        QCOMPARE(program.Shown(), colourOf(targets[i + 1]));
+    }
+    QCOMPARE(seen, boxes);
+    QCOMPARE(program.Displays(), displays);
+    QTRY_VERIFY(form.isActiveWindow());
+    QCOMPARE(log.lines.filter(QStringLiteral("answer ")), judged);
+    // One round per answer, and no activation after closing a box.
+    QCOMPARE(rounds(log.lines).size(), targets.size());
+    QCOMPARE(log.lines.count(QStringLiteral("activate")), 1);
+    QCOMPARE(program.random.drawsLeft(), std::size_t(0));
+}
+
+void TestNameFlag::keyboardAnswers_data() {
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Enter") << QList<int>{Qt::Key_Return} << 1;
+    QTest::newRow("keypad Enter") << QList<int>{Qt::Key_Enter} << 1;
+    QTest::newRow("Space") << QList<int>{Qt::Key_Space} << 1;
+    QTest::newRow("Right, Enter") << QList<int>{Qt::Key_Right, Qt::Key_Return} << 2;
+    QTest::newRow("backward to the last answer button")
+        << QList<int>{Qt::Key_Up,   Qt::Key_Left, Qt::Key_Up,
+                      Qt::Key_Down, Qt::Key_Left, Qt::Key_Space}
+        << 32;
+}
+
+void TestNameFlag::keyboardAnswers() {
+    QFETCH(QList<int>, keys);
+    QFETCH(int, answer);
+    EventLog log;
+    Program program(m_data.path(), {answer, 1});
+    QVERIFY(program.Start());
+    BoxCloser closer;
+    for (int key : keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(log.lines.filter(QStringLiteral("answer ")),
+             QStringList{QStringLiteral("answer %1 right").arg(answer)});
+    QCOMPARE(program.Displays(), (QStringList{"1", "1", "0", "100"}));
+    QCOMPARE(closer.boxes.size(), 0);
+}
+
+void TestNameFlag::leaving_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("rightFirst");
+    QTest::addColumn<QString>("verdict");
+    const QString practise = QString::fromUtf8(" Twój wynik : 0 % - poćwicz !!");
+    const QString passed = QString::fromUtf8(" Twój wynik : 100 % - zaliczone !!");
+    for (const char* how : {"Escape", "K", "k", "Alt+K", "exit button", "Enter on the exit button",
+                            "Space on the exit button", "close box"})
+        QTest::newRow(how) << how << false << practise;
+    QTest::newRow("exit button after a right answer") << "exit button" << true << passed;
+    QTest::newRow("close box after a right answer") << "close box" << true << passed;
+}
+
+void TestNameFlag::leaving() {
+    QFETCH(QString, how);
+    QFETCH(bool, rightFirst);
+    QFETCH(QString, verdict);
+    EventLog log;
+    Program program(m_data.path(), {5, 6});
+    QVERIFY(program.Start());
+    TForm1& form = program.Form1;
+    if (rightFirst)
+        QTest::mouseClick(form.Button(5), Qt::LeftButton);
+
+    BoxCloser closer;
+    QWidget* focus = QApplication::focusWidget();
+    if (how == QLatin1String("Escape"))
+        QTest::keyClick(focus, Qt::Key_Escape);
+    else if (how == QLatin1String("K"))
+        QTest::keyClick(focus, Qt::Key_K, Qt::ShiftModifier);
+    else if (how == QLatin1String("k"))
+        QTest::keyClick(focus, Qt::Key_K);
+    else if (how == QLatin1String("Alt+K"))
+        QTest::keyClick(focus, Qt::Key_K, Qt::AltModifier);
+    else if (how == QLatin1String("exit button"))
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    else if (how.endsWith(QLatin1String("on the exit button"))) {
+        form.BitBtn1->setFocus();
+        QTest::keyClick(form.BitBtn1, how.startsWith(u'E') ? Qt::Key_Return : Qt::Key_Space);
+    } else
+        form.close();
+
+    QCOMPARE(closer.boxes.size(), 1);
+    QCOMPARE(closer.boxes[0].title, QStringLiteral("test_nameflag"));
+    QCOMPARE(closer.boxes[0].text, verdict);
+    QCOMPARE(closer.boxes[0].icon, QMessageBox::NoIcon);
+    QCOMPARE(m_ends, 1);
+    QCOMPARE(log.lines.mid(log.lines.size() - 3),
+             (QStringList{QStringLiteral("message \"test_nameflag\" \"%1\"").arg(verdict),
+                          "message closed", "exit"}));
+
+    // However else the program is left afterwards, no second verdict.
+    form.close();
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    QCOMPARE(closer.boxes.size(), 1);
+    QCOMPARE(m_ends, 1);
+}
+
+void TestNameFlag::aboutWindow_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("putAway");
+    for (const char* how : {"O", "Alt+O", "about button"})
+        for (const char* putAway : {"OK", "close box"})
+            QTest::addRow("%s, %s", how, putAway) << how << putAway;
+}
+
+void TestNameFlag::aboutWindow() {
+    QFETCH(QString, how);
+    QFETCH(QString, putAway);
+    EventLog log;
+    Program program(m_data.path(), {5, 9, 6});
+    QVERIFY(program.Start());
+    TForm1& form = program.Form1;
+    QTest::mouseClick(form.Button(5), Qt::LeftButton); // a right answer: score 1 of 1
+    const QStringList displays = program.Displays();
+    form.Button(1)->setFocus();
+
+    if (how == QLatin1String("O"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O);
+    else if (how == QLatin1String("Alt+O"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+    else
+        QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(&program.AboutBox));
+    QCOMPARE(QApplication::focusWidget(), program.AboutBox.OKButton);
+    QCOMPARE(form.Rounds().TargetIndex, 9);
+
+    if (putAway == QLatin1String("OK"))
+        QTest::keyClick(program.AboutBox.OKButton, Qt::Key_Return);
+    else
+        program.AboutBox.close();
+    QVERIFY(program.AboutBox.isHidden());
+    QTRY_VERIFY(form.isActiveWindow());
+
+    // Back in the main window: a new round, the score as it was.
+    QCOMPARE(log.lines.count(QStringLiteral("activate")), 2);
+    QCOMPARE(rounds(log.lines).last(), QStringLiteral("round target=6"));
+    QCOMPARE(form.Rounds().TargetIndex, 6);
+    QCOMPARE(program.Shown(), colourOf(6));
+    QCOMPARE(program.random.reseeds, 2);
+    QCOMPARE(program.Displays(), displays);
+    if (how != QLatin1String("about button"))
+        QCOMPARE(QApplication::focusWidget(), form.Button(1));
+}
+
+void TestNameFlag::pressWhileAboutWindowActive() {
+    EventLog log;
+    Program program(m_data.path(), {5, 7, 8});
+    QVERIFY(program.Start());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O);
+    QVERIFY(QTest::qWaitForWindowActive(&program.AboutBox));
+
+    // The press replaces the round first, then it is judged against it.
+    QTest::mouseClick(program.Form1.Button(7), Qt::LeftButton);
+    QCOMPARE(log.lines.mid(2),
+             (QStringList{"activate", "round target=7", "answer 7 right", "round target=8"}));
+    QCOMPARE(program.Displays(), (QStringList{"1", "1", "0", "100"}));
+    QVERIFY(program.AboutBox.isVisible());
+}
+
+void TestNameFlag::missingFolder() {
+    EventLog log;
+    BoxCloser closer;
+    Program program(m_empty.path(), {5, 6, 7});
+    QVERIFY(program.Start());
+    TForm1& form = program.Form1;
+    QCOMPARE(closer.boxes.size(), 1);
+    QCOMPARE(closer.boxes[0].title, QStringLiteral("Error"));
+    QCOMPARE(closer.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(closer.boxes[0].text, FolderError);
+    QVERIFY(form.Image1->Picture().isNull());
+    QCOMPARE(form.Rounds().TargetIndex, 5);
+
+    // Answered blind: each answer brings one more folder box, after the
+    // wrong-answer box when the answer was wrong.
+    QTest::mouseClick(form.Button(5), Qt::LeftButton);
+    QTest::mouseClick(form.Button(1), Qt::LeftButton);
+    QStringList texts;
+    for (const widgettest::SeenBox& box : closer.boxes)
+        texts.append(box.text);
+    QCOMPARE(texts, (QStringList{FolderError, FolderError, wrongAnswer("6 (SIX)"), FolderError}));
+    QCOMPARE(program.Displays(), (QStringList{"2", "1", "1", "50"}));
+    QTRY_VERIFY(form.isActiveWindow());
+    QCOMPARE(log.lines.count(QStringLiteral("activate")), 1);
+    QCOMPARE(rounds(log.lines).size(), 3);
+    QCOMPARE(form.Rounds().TargetIndex, 7);
+}
+
+void TestNameFlag::badPictureKeepsTheOldOne() {
+    QTemporaryDir data;
+    QVERIFY(QDir(data.path()).mkdir(QStringLiteral("nato!")));
+    const PictureFolder folder(data.path());
+    QVERIFY(bmpfixture::Write(folder.FileFor(EntryByNameIndex(5).picturePath()),
+                              bmpfixture::MakeBmp(40, 20, colourOf(5))));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(8, 8, QImage::Format_RGB32).save(&buffer, "PNG");
+    }
+    QVERIFY(bmpfixture::Write(folder.FileFor(EntryByNameIndex(9).picturePath()), png));
+
+    EventLog log;
+    Program program(data.path(), {5, 9, 5});
+    QVERIFY(program.Start());
+    BoxCloser closer;
+    QTest::mouseClick(program.Form1.Button(5), Qt::LeftButton);
+    QCOMPARE(closer.boxes.size(), 1);
+    QCOMPARE(closer.boxes[0].text, FolderError);
+    QCOMPARE(program.Form1.Rounds().TargetIndex, 9);
+    QCOMPARE(program.Shown(), colourOf(5));
+
+    // The round stands with its new target.
+    QTest::mouseClick(program.Form1.Button(9), Qt::LeftButton);
+    QCOMPARE(log.lines.filter(QStringLiteral("answer ")),
+             (QStringList{"answer 5 right", "answer 9 right"}));
+}
+
+QTEST_MAIN(TestNameFlag)
+#include "test_nameflag.moc"
