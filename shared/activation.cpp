@@ -42,6 +42,15 @@ QWidget* ActivationTracker::ownWindowOf(const QWindow* window) const {
     return nullptr;
 }
 
+void ActivationTracker::Activate(QWidget* window) {
+    m_wanted = window;
+    window->activateWindow();
+}
+
+QWidget* ActivationTracker::FocusTarget() const {
+    return m_wanted && m_wanted->isVisible() ? m_wanted.data() : m_focused.data();
+}
+
 void ActivationTracker::focusWindowChanged(QWindow* window) {
     // Null: another application has the focus (or nothing has); a window
     // that is not one of ours: a message box, a tool tip. Neither changes
@@ -53,6 +62,7 @@ void ActivationTracker::focusWindowChanged(QWindow* window) {
 }
 
 void ActivationTracker::windowTakesFocus(QWidget* window) {
+    m_wanted = window;
     if (window == m_focused)
         return;
     m_focused = window;
@@ -72,7 +82,7 @@ bool ActivationTracker::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::Hide:
         if (widget == m_active && widget != m_main && m_main && m_main->isVisible())
-            m_main->activateWindow();
+            Activate(m_main);
         break;
     default:
         break;

@@ -42,6 +42,15 @@ public:
     // Null when none of the program's windows has had the focus yet.
     QWidget* FocusedWindow() const { return m_focused; }
 
+    // Asks the window system to make one of the program's windows the
+    // active window. The focus arrives later; until one of the program's
+    // windows receives it, this window is the one to have it.
+    void Activate(QWidget* window);
+    // The window of the program that is to have the focus: the one last
+    // asked for with Activate while the request is on its way, else the
+    // program's focused window. A message box gives the focus back to it.
+    QWidget* FocusTarget() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -55,6 +64,7 @@ private:
     QPointer<QWidget> m_main;
     QPointer<QWidget> m_focused;
     QPointer<QWidget> m_active; // the window of ours that has the focus now
+    QPointer<QWidget> m_wanted; // asked to take the focus, or the last to get it
     std::function<void()> m_onActivate;
 };
 

@@ -47,9 +47,10 @@ void showBox(const QString& title, const QString& text, QMessageBox::Icon icon) 
     qCDebug(lcEvents, "message closed");
     // Where no window manager hands the focus back, the program's window
     // would be left without it: give it to the program's focused window,
-    // which the box has not changed (a window of the program that was just
-    // being shown when the box opened has taken that place meanwhile).
-    QPointer<QWidget> back = ActivationTracker::Instance().FocusedWindow();
+    // which the box has not changed. A window of the program that was just
+    // being shown when the box opened has taken that place, or is about to:
+    // the window manager may hand it the focus only after the box closes.
+    QPointer<QWidget> back = ActivationTracker::Instance().FocusTarget();
     if (!back)
         back = activeBefore;
     if (back && back->isVisible() && !back->isActiveWindow())
