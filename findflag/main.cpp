@@ -1,10 +1,31 @@
+#include "aboutbox.h"
+#include "form1.h"
+#include "form2.h"
+#include "picturefolder.h"
+#include "platform.h"
+#include "randomsource.h"
+
 #include <QApplication>
-#include <QWidget>
+#include <QIcon>
+#include <QPixmap>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Vexilo i USNavy v.1.0"));
-    window.show();
+    vexilo::InitPlatform(app);
+    app.setWindowIcon(
+        QIcon(QPixmap::fromImage(vexilo::ProgramIcon(QStringLiteral(":/icons/findflag.xpm")))));
+
+    // The main window first, then the answer window and the about window,
+    // both hidden.
+    vexilo::StdRandomSource random;
+    findflag::TForm1 Form1(random, vexilo::PictureFolder::ForProgram());
+    findflag::TForm2 Form2(&Form1);
+    vexilo::TAboutBox AboutBox(vexilo::FindFlagAbout);
+    Form1.SetAnswerWindow(&Form2);
+    Form1.SetAboutBox(&AboutBox);
+
+    // The main window, centred; its first activation sets up the first round.
+    Form1.show();
+    Form1.activateWindow();
     return app.exec();
 }
