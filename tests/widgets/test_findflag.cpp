@@ -1,0 +1,703 @@
+#include "aboutbox.h"
+#include "bmpfixture.h"
+#include "controls.h"
+#include "flagcatalogue.h"
+#include "form1.h"
+#include "form2.h"
+#include "picturebox.h"
+#include "picturefolder.h"
+#include "platform.h"
+#include "scriptedrandom.h"
+#include "verdict.h"
+#include "widgettest.h"
+
+#include <QDir>
+#include <QFontInfo>
+#include <QIcon>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace findflag;
+using namespace vexilo;
+using widgettest::BoxCloser;
+using widgettest::EventLog;
+
+namespace {
+
+// Every flag's picture has a colour of its own, so a picture on screen tells
+// which flag it is.
+QColor colourOf(int flag) {
+    return QColor(flag * 7, 90, 160);
+}
+
+// The flag (FindIndex) whose picture the box holds; 0 for an empty box.
+int flagIn(const PictureBox* box) {
+    if (box->Picture().isNull())
+        return 0;
+    const QColor colour = box->Picture().pixelColor(0, 0);
+    for (int flag = 1; flag <= FlagCount; ++flag)
+        if (colourOf(flag) == colour)
+            return flag;
+    return -1;
+}
+
+QString fileOf(const QString& folder, int flag) {
+    return PictureFolder(folder).FileFor(EntryByFindIndex(flag).picturePath());
+}
+
+void writePictures(const QString& folder) {
+    QDir(folder).mkpath(QStringLiteral("nato!"));
+    for (int flag = 1; flag <= FlagCount; ++flag)
+        if (!bmpfixture::Write(fileOf(folder, flag), bmpfixture::MakeBmp(6, 4, colourOf(flag))))
+            qFatal("cannot write the picture of flag %d", flag);
+}
+
+QString nameOf(int flag) {
+    return EntryByFindIndex(flag).displayName();
+}
+
+// The flag that a scripted round (below) puts at place k: the target at its
+// place, and the flags after the target, one by one, at the other places.
+int flagAt(int target, int place, int k) {
+    if (k == place)
+        return target;
+    const int j = k < place ? k : k - 1;
+    return (target - 1 + j) % FlagCount + 1;
+}
+
+// The draws of a round with the target at place: the target, the place and
+// one distractor for each other place.
+std::vector<int> round(int target, int place) {
+    std::vector<int> draws{target, place};
+    for (int k = 1; k <= PlaceCount; ++k)
+        if (k != place)
+            draws.push_back(flagAt(target, place, k));
+    return draws;
+}
+
+// The draws of a round whose first picture fails to load: nothing is drawn
+// after place 1.
+std::vector<int> roundFailingAtPlace1(int target, int place) {
+    std::vector<int> draws{target, place};
+    if (place != 1)
+        draws.push_back(flagAt(target, place, 1));
+    return draws;
+}
+
+std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+QList<int> roundFlags(int target, int place) {
+    QList<int> flags;
+    for (int k = 1; k <= PlaceCount; ++k)
+        flags.append(flagAt(target, place, k));
+    return flags;
+}
+
+QString roundEvent(int target, int place) {
+    return QStringLiteral("round target=%1 place=%2").arg(target).arg(place);
+}
+
+// A percentage as the user's locale writes it.
+QString percent(QString text) {
+    return text.replace(QLatin1Char('.'), DecimalSeparator());
+}
+
+// The program's three windows, made in the order of its start-up, with a
+// scripted random source and a picture folder of the test's own.
+struct Program {
+    explicit Program(const QString& dataFolder, std::vector<int> script)
+        : random(std::move(script))
+        , Form1(random, PictureFolder(dataFolder))
+        , Form2(&Form1)
+        , AboutBox(FindFlagAbout) {
+        Form1.SetAnswerWindow(&Form2);
+        Form1.SetAboutBox(&AboutBox);
+    }
+
+    // Shows the main window as the message loop does; its first activation
+    // sets up the first round.
+    bool Start() {
+        Form1.show();
+        Form1.activateWindow();
+        return QTest::qWaitForWindowActive(&Form1);
+    }
+
+    QStringList Score() const {
+        return {Form1.Label6->Caption(), Form1.Label7->Caption(), Form1.Label8->Caption(),
+                Form1.Label9->Caption()};
+    }
+
+    QList<int> Places() const {
+        QList<int> flags;
+        for (int k = 1; k <= PlaceCount; ++k)
+            flags.append(flagIn(Form1.Image(k)));
+        return flags;
+    }
+
+    void Click(int k) { QTest::mouseClick(Form1.Image(k), Qt::LeftButton); }
+
+    ScriptedRandom random;
+    TForm1 Form1;
+    TForm2 Form2;
+    TAboutBox AboutBox;
+};
+
+} // namespace
+
+// The findflag program on real widgets: its windows, its rounds as the user
+// plays them, the folder problems and the ways out.
+class TestFindFlag : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void layout_data();
+    void layout();
+    void startUp();
+    void rightClick_data();
+    void rightClick();
+    void wrongClick_data();
+    void wrongClick();
+    void clickWhileAnswerWindowOpen_data();
+    void clickWhileAnswerWindowOpen();
+    void pressFromAnotherWindowSetsUpARoundFirst_data();
+    void pressFromAnotherWindowSetsUpARoundFirst();
+    void aboutWindow_data();
+    void aboutWindow();
+    void folderMissing_data();
+    void folderMissing();
+    void answerPictureMissing();
+    void exitRoutes_data();
+    void exitRoutes();
+
+private:
+    QTemporaryDir m_pictures; // all 32 pictures
+    QTemporaryDir m_empty;    // no picture folder at all
+};
+
+void TestFindFlag::initTestCase() {
+    widgettest::InitPlatform();
+    QVERIFY(m_pictures.isValid());
+    QVERIFY(m_empty.isValid());
+    writePictures(m_pictures.path());
+    SetProgramEnd([] {});
+}
+
+void TestFindFlag::cleanup() {
+    SetProgramEnd([] {});
+}
+
+// ---- The windows as designed
+
+void TestFindFlag::layout_data() {
+    // A label's width and height follow its text: only its place counts.
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("text");
+    const int window = Pt8;
+    const QString none;
+    const QString labels[] = {"Zadano :", "Dobre :", QString::fromUtf8("Złe :"), "Procent :"};
+    for (int k = 1; k <= PlaceCount; ++k)
+        QTest::addRow("Image%d", k) << "main" << QStringLiteral("Image%1").arg(k)
+                                    << QRect(16 + (k - 1) % 3 * 144, 64 + (k - 1) / 3 * 96, 129, 89)
+                                    << window << false << none;
+    QTest::newRow("Label1") << "main"
+                            << "Label1" << QRect(8, 22, 0, 0) << int(Pt14) << true << "SZUKAMY:";
+    for (int i = 0; i < 4; ++i) {
+        QTest::addRow("Bevel%d", i + 1)
+            << "main" << QStringLiteral("Bevel%1").arg(i + 1) << QRect(16, 352 + 32 * i, 161, 33)
+            << window << false << none;
+        QTest::addRow("Label%d", i + 2)
+            << "main" << QStringLiteral("Label%1").arg(i + 2) << QRect(24, 360 + 32 * i, 0, 0)
+            << int(Pt12) << false << labels[i];
+        QTest::addRow("Label%d", i + 6)
+            << "main" << QStringLiteral("Label%1").arg(i + 6) << QRect(104, 360 + 32 * i, 0, 0)
+            << int(Pt12) << false << "0";
+    }
+    QTest::newRow("Panel1") << "main"
+                            << "Panel1" << QRect(120, 8, 313, 41) << int(Pt14) << true << none;
+    QTest::newRow("BitBtn1") << "main"
+                             << "BitBtn1" << QRect(368, 456, 75, 25) << window << false
+                             << QString::fromUtf8("&Wyjdź");
+    QTest::newRow("BitBtn2") << "main"
+                             << "BitBtn2" << QRect(288, 456, 75, 25) << window << false
+                             << "&O mnie";
+    QTest::newRow("answer Image1")
+        << "answer"
+        << "Image1" << QRect(16, 64, 345, 241) << window << false << none;
+    QTest::newRow("answer Panel1")
+        << "answer"
+        << "Panel1" << QRect(24, 8, 329, 41) << int(Pt17) << true << none;
+    QTest::newRow("answer BitBtn1")
+        << "answer"
+        << "BitBtn1" << QRect(160, 320, 75, 25) << window << false << "OK";
+}
+
+void TestFindFlag::layout() {
+    QFETCH(QString, window);
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    QFETCH(QString, text);
+    Program program(m_pictures.path(), {});
+    const QWidget* form =
+        window == QLatin1String("main") ? static_cast<QWidget*>(&program.Form1) : &program.Form2;
+    const auto* component = form->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    QVERIFY(component);
+    if (geometry.size().isEmpty())
+        QCOMPARE(component->pos(), geometry.topLeft());
+    else
+        QCOMPARE(component->geometry(), geometry);
+    QCOMPARE(QFontInfo(component->font()).pixelSize(), pixels);
+    QCOMPARE(component->font().bold(), bold);
+    QCOMPARE(QFontInfo(component->font()).family(), QStringLiteral("Liberation Sans"));
+    if (const auto* label = dynamic_cast<const Label*>(component))
+        QCOMPARE(label->Caption(), text);
+    else if (const auto* panel = dynamic_cast<const Panel*>(component))
+        QCOMPARE(panel->Caption(), text);
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(component))
+        QCOMPARE(button->text(), text);
+}
+
+// ---- Rounds
+
+void TestFindFlag::startUp() {
+    EventLog log;
+    BoxCloser closer;
+    Program program(m_pictures.path(), round(11, 3));
+    QCOMPARE(program.Form1.windowTitle(), QStringLiteral("Vexilo i USNavy v.1.0"));
+    QCOMPARE(program.Form1.size(), QSize(455, 493));
+    QVERIFY(!program.Form1.windowIcon().isNull());
+    QCOMPARE(program.Form2.windowTitle(), QString::fromUtf8("Prawidłowa odpowiedź"));
+    QCOMPARE(program.Form2.size(), QSize(377, 358));
+    QCOMPARE(program.Score(), (QStringList{"0", "0", "0", "0"}));
+    QVERIFY(program.Form1.Panel1->Caption().isEmpty());
+
+    QVERIFY(program.Start());
+    QCOMPARE(log.lines, (QStringList{"activate", roundEvent(11, 3)}));
+    QCOMPARE(program.random.reseeds, 1);
+    QCOMPARE(program.random.drawsLeft(), std::size_t(0));
+    QCOMPARE(program.Score(), (QStringList{"0", "0", "0", "0"}));
+    QCOMPARE(program.Form1.Panel1->Caption(), QStringLiteral("CODE or ANSWER"));
+    QCOMPARE(program.Places(), roundFlags(11, 3));
+    QCOMPARE(program.Places().count(11), 1);
+    QVERIFY(program.Form2.isHidden());
+    QVERIFY(program.AboutBox.isHidden());
+    QVERIFY(closer.boxes.isEmpty());
+
+    // The two buttons are the only tab stops; the exit button comes first.
+    QCOMPARE(QApplication::focusWidget(), program.Form1.BitBtn1);
+    QTest::keyClick(program.Form1.BitBtn1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), program.Form1.BitBtn2);
+    QTest::keyClick(program.Form1.BitBtn2, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), program.Form1.BitBtn1);
+}
+
+void TestFindFlag::rightClick_data() {
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("click") << false;
+    QTest::newRow("double click, judged once") << true;
+}
+
+void TestFindFlag::rightClick() {
+    QFETCH(bool, doubleClick);
+    EventLog log;
+    BoxCloser closer;
+    Program program(m_pictures.path(), round(11, 3) + round(20, 9));
+    QVERIFY(program.Start());
+
+    QWidget* place = program.Form1.Image(3);
+    if (doubleClick) {
+        QTest::mousePress(place, Qt::LeftButton);
+        QTest::mouseRelease(place, Qt::LeftButton);
+        QTest::mouseDClick(place, Qt::LeftButton);
+        QTest::mouseRelease(place, Qt::LeftButton);
+    } else {
+        QTest::mouseClick(place, Qt::LeftButton);
+    }
+    QCOMPARE(log.lines,
+             (QStringList{"activate", roundEvent(11, 3), "click 3 right", roundEvent(20, 9)}));
+    QCOMPARE(program.Score(), (QStringList{"1", "1", "0", "100"}));
+    QCOMPARE(program.Form1.Panel1->Caption(), QStringLiteral("NEGATIVE"));
+    QCOMPARE(program.Places(), roundFlags(20, 9));
+    QCOMPARE(program.random.drawsLeft(), std::size_t(0));
+    QVERIFY(program.Form2.isHidden());
+    QVERIFY(program.Form1.isActiveWindow());
+    QVERIFY(closer.boxes.isEmpty());
+}
+
+void TestFindFlag::wrongClick_data() {
+    QTest::addColumn<QString>("putAway");
+    QTest::newRow("OK button") << "OK button";
+    QTest::newRow("Enter") << "Enter";
+    QTest::newRow("close box") << "close box";
+}
+
+void TestFindFlag::wrongClick() {
+    QFETCH(QString, putAway);
+    EventLog log;
+    BoxCloser closer;
+    Program program(m_pictures.path(), round(11, 3) + round(20, 5) + round(7, 9));
+    QVERIFY(program.Start());
+
+    program.Click(1);
+    // The answer window opens in front with the name and the picture of the
+    // flag just missed; behind it the score and the next round are shown.
+    QVERIFY(program.Form2.isVisible());
+    QTRY_VERIFY(program.Form2.isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), program.Form2.BitBtn1);
+    QCOMPARE(program.Form2.pos(), QPoint(200, 108));
+    QCOMPARE(program.Form2.Panel1->Caption(), QStringLiteral("CODE or ANSWER"));
+    QCOMPARE(flagIn(program.Form2.Image1), 11);
+    QCOMPARE(program.Score(), (QStringList{"1", "0", "1", "0"}));
+    QCOMPARE(program.Form1.Panel1->Caption(), QStringLiteral("NEGATIVE"));
+    QCOMPARE(program.Places(), roundFlags(20, 5));
+    QCOMPARE(log.lines,
+             (QStringList{"activate", roundEvent(11, 3), "click 1 wrong", roundEvent(20, 5)}));
+
+    // Putting it away gives the main window the focus back: one more round,
+    // the same score.
+    if (putAway == QLatin1String("OK button"))
+        QTest::mouseClick(program.Form2.BitBtn1, Qt::LeftButton);
+    else if (putAway == QLatin1String("Enter"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    else
+        program.Form2.close();
+    QVERIFY(program.Form2.isHidden());
+    QTRY_VERIFY(program.Form1.isActiveWindow());
+    QCOMPARE(log.lines.mid(4), (QStringList{"activate", roundEvent(7, 9)}));
+    QCOMPARE(program.Places(), roundFlags(7, 9));
+    QCOMPARE(program.Score(), (QStringList{"1", "0", "1", "0"}));
+    QCOMPARE(program.random.reseeds, 2);
+    QCOMPARE(program.random.drawsLeft(), std::size_t(0));
+    QVERIFY(closer.boxes.isEmpty());
+
+    // Shown again, it is where the user left it.
+    program.Form2.move(240, 150);
+    program.Form2.hide();
+    program.Form2.ShowAnswer();
+    QCOMPARE(program.Form2.pos(), QPoint(240, 150));
+}
+
+void TestFindFlag::clickWhileAnswerWindowOpen_data() {
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QStringList>("score");
+    QTest::addColumn<int>("answerShows");
+    // The round on screen when the click comes: target 7 at place 9.
+    QTest::newRow("wrong click") << 1 << QStringList{"2", "0", "2", "0"} << 7;
+    QTest::newRow("right click") << 9 << QStringList{"2", "1", "1", "50"} << 11;
+}
+
+void TestFindFlag::clickWhileAnswerWindowOpen() {
+    QFETCH(int, place);
+    QFETCH(QStringList, score);
+    QFETCH(int, answerShows);
+    EventLog log;
+    BoxCloser closer;
+    Program program(m_pictures.path(), round(11, 3) + round(20, 5) + round(7, 9) + round(15, 2));
+    QVERIFY(program.Start());
+    program.Click(1);
+    QTRY_VERIFY(program.Form2.isActiveWindow());
+    program.Form2.move(250, 160); // the user moved it
+
+    // Back to the main window (a new round), the answer window stays open.
+    program.Form1.activateWindow();
+    QTRY_VERIFY(program.Form1.isActiveWindow());
+    QCOMPARE(log.lines.mid(4), (QStringList{"activate", roundEvent(7, 9)}));
+
+    program.Click(place);
+    QCOMPARE(
+        log.lines.mid(6),
+        (QStringList{QStringLiteral("click %1 %2").arg(place).arg(place == 9 ? "right" : "wrong"),
+                     roundEvent(15, 2)}));
+    QCOMPARE(program.Score(), score);
+    QCOMPARE(program.Places(), roundFlags(15, 2));
+    QCOMPARE(program.Form2.Panel1->Caption(), nameOf(answerShows));
+    QCOMPARE(flagIn(program.Form2.Image1), answerShows);
+    // It neither moves nor takes the focus, and no further round follows.
+    QVERIFY(program.Form2.isVisible());
+    QCOMPARE(program.Form2.pos(), QPoint(250, 160));
+    QTest::qWait(50);
+    QVERIFY(program.Form1.isActiveWindow());
+    QCOMPARE(log.lines.size(), 8);
+    QCOMPARE(program.random.drawsLeft(), std::size_t(0));
+    QVERIFY(closer.boxes.isEmpty());
+}
+
+void TestFindFlag::pressFromAnotherWindowSetsUpARoundFirst_data() {
+    QTest::addColumn<QString>("from");
+    QTest::newRow("answer window") << "answer";
+    QTest::newRow("about window") << "about";
+}
+
+// A click on the main window while another window of the program has the
+// focus: the activation comes first, and the click is judged against the
+// round it sets up.
+void TestFindFlag::pressFromAnotherWindowSetsUpARoundFirst() {
+    QFETCH(QString, from);
+    EventLog log;
+    BoxCloser closer;
+    const bool answer = from == QLatin1String("answer");
+    Program program(m_pictures.path(),
+                    answer ? round(11, 3) + round(20, 5) + round(7, 9) + round(15, 2)
+                           : round(11, 3) + round(7, 9) + round(15, 2));
+    QVERIFY(program.Start());
+    QWidget* other = answer ? static_cast<QWidget*>(&program.Form2) : &program.AboutBox;
+    if (answer)
+        program.Click(1);
+    else
+        QTest::mouseClick(program.Form1.BitBtn2, Qt::LeftButton);
+    QTRY_VERIFY(other->isActiveWindow());
+    const qsizetype before = log.lines.size();
+
+    program.Click(9); // place 9 holds the target of the round set up by the press
+    QCOMPARE(log.lines.mid(before),
+             (QStringList{"activate", roundEvent(7, 9), "click 9 right", roundEvent(15, 2)}));
+    const QStringList score =
+        answer ? QStringList{"2", "1", "1", "50"} : QStringList{"1", "1", "0", "100"};
+    QCOMPARE(program.Score(), score);
+    QVERIFY(other->isVisible());
+    QCOMPARE(program.random.drawsLeft(), std::size_t(0));
+    QVERIFY(closer.boxes.isEmpty());
+}
+
+void TestFindFlag::aboutWindow_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("about button") << 0 << 0;
+    QTest::newRow("O") << int(Qt::Key_O) << int(Qt::NoModifier);
+    QTest::newRow("Alt+O") << int(Qt::Key_O) << int(Qt::AltModifier);
+}
+
+void TestFindFlag::aboutWindow() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    EventLog log;
+    BoxCloser closer;
+    Program program(m_pictures.path(), round(11, 3) + round(20, 5) + round(7, 9));
+    QVERIFY(program.Start());
+    program.Click(3);
+
+    if (key)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+    else
+        QTest::mouseClick(program.Form1.BitBtn2, Qt::LeftButton);
+    QVERIFY(program.AboutBox.isVisible());
+    QTRY_VERIFY(program.AboutBox.isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), program.AboutBox.OKButton);
+    QCOMPARE(program.AboutBox.ProductName->Caption(), QStringLiteral("VEXILO"));
+    QCOMPARE(log.lines.size(), 4); // no round of its own
+
+    // Closing it gives the main window the focus back: a new round, the
+    // same score.
+    QTest::mouseClick(program.AboutBox.OKButton, Qt::LeftButton);
+    QVERIFY(program.AboutBox.isHidden());
+    QTRY_VERIFY(program.Form1.isActiveWindow());
+    QCOMPARE(log.lines.mid(4), (QStringList{"activate", roundEvent(7, 9)}));
+    QCOMPARE(program.Score(), (QStringList{"1", "1", "0", "100"}));
+    QCOMPARE(program.random.drawsLeft(), std::size_t(0));
+    QVERIFY(closer.boxes.isEmpty());
+}
+
+// ---- Folder problems
+
+void TestFindFlag::folderMissing_data() {
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QStringList>("score");
+    QTest::addColumn<int>("missing"); // the flag whose picture the report names
+    // The first round: target 11 at place 3; the next one: target 20 at
+    // place 5, its place 1 the first picture to fail (flag 21).
+    QTest::newRow("right click") << 3 << QStringList{"1", "1", "0", "100"} << 21;
+    QTest::newRow("wrong click") << 1 << QStringList{"1", "0", "1", "0"} << 11;
+}
+
+void TestFindFlag::folderMissing() {
+    QFETCH(int, place);
+    QFETCH(QStringList, score);
+    QFETCH(int, missing);
+    EventLog log;
+    BoxCloser closer;
+    const bool right = place == 3;
+    Program program(m_empty.path(), roundFailingAtPlace1(11, 3) +
+                                        (right ? roundFailingAtPlace1(20, 5) : std::vector<int>{}));
+    QVERIFY(program.Start());
+
+    // The folder message, once; the name is shown, the places stay empty.
+    const QString folderMessage = QStringLiteral("Problemy w folderze c:\\nato!");
+    QCOMPARE(closer.boxes.size(), 1);
+    QCOMPARE(closer.boxes[0].title, QStringLiteral("test_findflag"));
+    QCOMPARE(closer.boxes[0].text, folderMessage);
+    QCOMPARE(closer.boxes[0].icon, QMessageBox::NoIcon);
+    QCOMPARE(program.Form1.Panel1->Caption(), QStringLiteral("CODE or ANSWER"));
+    QCOMPARE(program.Places(), QList<int>(PlaceCount, 0));
+    QCOMPARE(program.Score(), (QStringList{"0", "0", "0", "0"}));
+    // Closing the message sets up no round.
+    QTRY_VERIFY(program.Form1.isActiveWindow());
+    QCOMPARE(log.lines, (QStringList{"activate", roundEvent(11, 3),
+                                     "message \"test_findflag\" \"" + folderMessage + "\"",
+                                     "message closed"}));
+
+    // The click is judged against the round as far as it got; the picture
+    // that fails next goes to the default error report.
+    program.Click(place);
+    QCOMPARE(closer.boxes.size(), 2);
+    QCOMPARE(closer.boxes[1].title, QStringLiteral("test_findflag"));
+    QCOMPARE(closer.boxes[1].icon, QMessageBox::Critical);
+    QVERIFY2(closer.boxes[1].text.contains(fileOf(m_empty.path(), missing)),
+             qPrintable(closer.boxes[1].text));
+    QCOMPARE(program.Score(), score);
+    if (right) {
+        QCOMPARE(program.Form1.Panel1->Caption(), QStringLiteral("NEGATIVE"));
+        QVERIFY(program.Form2.isHidden());
+    } else {
+        QCOMPARE(program.Form1.Panel1->Caption(), QStringLiteral("CODE or ANSWER"));
+        QCOMPARE(program.Form2.Panel1->Caption(), QStringLiteral("CODE or ANSWER"));
+        QCOMPARE(flagIn(program.Form2.Image1), 0);
+        QVERIFY(program.Form2.isVisible());
+    }
+    QCOMPARE(log.lines.mid(4, 1),
+             QStringList{QStringLiteral("click %1 %2").arg(place).arg(right ? "right" : "wrong")});
+    // Closing the report sets up no round either.
+    QTest::qWait(50);
+    const QStringList after =
+        (right ? QStringList{roundEvent(20, 5)} : QStringList{}) +
+        QStringList{"message \"test_findflag\" \"" + closer.boxes[1].text + "\"", "message closed"};
+    QCOMPARE(log.lines.mid(5), after);
+    QCOMPARE(program.random.drawsLeft(), std::size_t(0));
+    QCOMPARE(closer.boxes.size(), 2);
+}
+
+// The picture of the answer window fails to load after a wrong click: the
+// failure is reported, and the score still follows the counts, so that the
+// verdict judges what the counts say. The round on screen stays.
+void TestFindFlag::answerPictureMissing() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    writePictures(folder.path());
+    EventLog log;
+    BoxCloser closer;
+    int ends = 0;
+    SetProgramEnd([&] { ++ends; });
+
+    // One wrong click, the answer window put away, then nine right ones:
+    // 9 right of 10. Every round has its target at place 1.
+    std::vector<int> script = round(1, 1) + round(2, 1) + round(3, 1);
+    for (int flag = 4; flag <= 12; ++flag)
+        script = script + round(flag, 1);
+    Program program(folder.path(), script);
+    QVERIFY(program.Start());
+    program.Click(2);
+    QTRY_VERIFY(program.Form2.isActiveWindow());
+    QTest::mouseClick(program.Form2.BitBtn1, Qt::LeftButton);
+    QTRY_VERIFY(program.Form1.isActiveWindow());
+    for (int i = 0; i < 9; ++i)
+        program.Click(1);
+    QCOMPARE(program.Score(), (QStringList{"10", "9", "1", "90"}));
+    QCOMPARE(program.Form1.Panel1->Caption(), nameOf(12));
+    QCOMPARE(flagIn(program.Form2.Image1), 1);
+    QVERIFY(closer.boxes.isEmpty());
+
+    // The picture of flag 12 is gone; a wrong click.
+    QVERIFY(QFile::remove(fileOf(folder.path(), 12)));
+    const qsizetype before = log.lines.size();
+    program.Click(2);
+    QCOMPARE(closer.boxes.size(), 1);
+    QCOMPARE(closer.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(closer.boxes[0].title, QStringLiteral("test_findflag"));
+    QVERIFY2(closer.boxes[0].text.contains(fileOf(folder.path(), 12)),
+             qPrintable(closer.boxes[0].text));
+    QCOMPARE(program.Score(), (QStringList{"11", "9", "2", percent("81.82")}));
+    QVERIFY(program.Form2.isVisible());
+    QCOMPARE(program.Form2.Panel1->Caption(), nameOf(12));
+    QCOMPARE(flagIn(program.Form2.Image1), 1); // its previous picture
+    QCOMPARE(program.Form1.Panel1->Caption(), nameOf(12));
+    QCOMPARE(program.Places(), roundFlags(12, 1));
+    // No round after the click, and none when the report closes.
+    QTRY_VERIFY(program.Form2.isActiveWindow());
+    QTest::qWait(50);
+    QCOMPARE(
+        log.lines.mid(before),
+        (QStringList{"click 2 wrong", "message \"test_findflag\" \"" + closer.boxes[0].text + "\"",
+                     "message closed"}));
+    QCOMPARE(program.random.drawsLeft(), std::size_t(0));
+
+    // The verdict now: 81.82 fails.
+    program.Form1.BitBtn1->click();
+    QCOMPARE(closer.boxes.size(), 2);
+    QCOMPARE(closer.boxes[1].text, QString::fromUtf8(" Twój wynik: ") + percent("81.82") +
+                                       QString::fromUtf8(" %   POĆWICZ!"));
+    QCOMPARE(ends, 1);
+}
+
+// ---- Leaving
+
+void TestFindFlag::exitRoutes_data() {
+    QTest::addColumn<QString>("route");
+    QTest::newRow("exit button") << "exit button";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("Escape on the about button") << "Tab Escape";
+    QTest::newRow("W") << "W";
+    QTest::newRow("W on the about button") << "Tab W";
+    QTest::newRow("Alt+W") << "Alt+W";
+    QTest::newRow("Enter on the exit button") << "Enter";
+    QTest::newRow("Space on the exit button") << "Space";
+    QTest::newRow("close box") << "close box";
+}
+
+void TestFindFlag::exitRoutes() {
+    QFETCH(QString, route);
+    EventLog log;
+    BoxCloser closer;
+    int ends = 0;
+    SetProgramEnd([&] { ++ends; });
+    Program program(m_pictures.path(), round(11, 3) + round(20, 5));
+    QVERIFY(program.Start());
+    program.Click(3);
+
+    TForm1& form = program.Form1;
+    if (route.startsWith(QLatin1String("Tab "))) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.BitBtn2);
+        route = route.mid(4);
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (route == QLatin1String("exit button"))
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    else if (route == QLatin1String("Escape"))
+        QTest::keyClick(focus, Qt::Key_Escape);
+    else if (route == QLatin1String("W"))
+        QTest::keyClick(focus, Qt::Key_W);
+    else if (route == QLatin1String("Alt+W"))
+        QTest::keyClick(focus, Qt::Key_W, Qt::AltModifier);
+    else if (route == QLatin1String("Enter"))
+        QTest::keyClick(focus, Qt::Key_Return);
+    else if (route == QLatin1String("Space"))
+        QTest::keyClick(focus, Qt::Key_Space);
+    else
+        form.close();
+
+    QCOMPARE(closer.boxes.size(), 1);
+    QCOMPARE(closer.boxes[0].title, QStringLiteral("test_findflag"));
+    QCOMPARE(closer.boxes[0].icon, QMessageBox::NoIcon);
+    QCOMPARE(closer.boxes[0].text, QString::fromUtf8(" Twój wynik: 100 %   ZALICZONE!"));
+    QCOMPARE(ends, 1);
+    QCOMPARE(log.lines.last(), QStringLiteral("exit"));
+
+    // However the program is left, the verdict comes once.
+    form.close();
+    QCOMPARE(closer.boxes.size(), 1);
+    QCOMPARE(ends, 1);
+}
+
+QTEST_MAIN(TestFindFlag)
+#include "test_findflag.moc"
