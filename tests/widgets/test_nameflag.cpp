@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFontInfo>
+#include <QLocale>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -264,7 +265,8 @@ void TestNameFlag::answers_data() {
     QTest::newRow("wrong") << QList<int>{5, 9} << QList<int>{3} << QStringList{"1", "0", "1", "0"}
                            << QStringList{wrongAnswer("5 (FIVE)")};
     QTest::newRow("right, right, wrong")
-        << QList<int>{1, 15, 32, 2} << QList<int>{1, 15, 1} << QStringList{"3", "2", "1", "66.67"}
+        << QList<int>{1, 15, 32, 2} << QList<int>{1, 15, 1}
+        << QStringList{"3", "2", "1", "66" + QLocale::system().decimalPoint() + "67"}
         << QStringList{wrongAnswer("Turn")};
     QTest::newRow("wrong names the target's caption")
         << QList<int>{15, 11, 4} << QList<int>{16, 12} << QStringList{"2", "0", "2", "0"}
