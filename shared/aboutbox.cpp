@@ -1,5 +1,6 @@
 #include "aboutbox.h"
 
+#include "activation.h"
 #include "controls.h"
 #include "messages.h"
 #include "picturebox.h"
@@ -70,7 +71,7 @@ TAboutBox::TAboutBox(const AboutTexts& texts)
 void TAboutBox::ShowAbout() {
     show();
     raise();
-    activateWindow();
+    ActivationTracker::Instance().Activate(this);
     OKButton->setFocus(Qt::ActiveWindowFocusReason);
 }
 
