@@ -389,11 +389,15 @@ class Desktop:
     def start_other_application(self, title="Inna aplikacja"):
         """Starts xmessage as a foreign X client in the top left corner and
         returns its window; it takes the focus as a new window does."""
+        pattern = "^" + re.escape(title) + "$"
+        before = set(self.windows(pattern))  # one started earlier may still be open
         proc = _spawn(["xmessage", "-title", title, "-geometry", "+0+0",
                        "another application"], env=self.env,
                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self._others.append(proc)
-        window = self.wait_window("^" + re.escape(title) + "$")
+        found = wait_until(lambda: [w for w in self.windows(pattern) if w not in before],
+                           TIMEOUT, f"a new window titled {title!r}", self._describe_windows)
+        window = found[0]
         window.process = proc
         return window
 
