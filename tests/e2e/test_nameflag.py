@@ -1,0 +1,229 @@
+"""nameflag on a real desktop: start-up, the rounds that the main window sets
+up when it takes the focus back, every way out with its verdict, and a
+program without its pictures.
+
+What happened is read from the event log; the screenshots nameflag-main,
+nameflag-about and nameflag-wrong are for the eye.
+"""
+
+import re
+
+import desktop
+
+MAIN_TITLE = r"^Vexilo v\.2\.0$"
+ABOUT_TITLE = r"^O mnie - informacje o programie\.$"
+ROUND = r"^round target=(\d+)$"
+NEW_ROUND = r"^(activate|round)"
+
+# Answer button k bears CAPTIONS[k - 1] and stands in ROWS: each row's top,
+# its buttons' width and their lefts, Button1 to Button32 in reading order.
+CAPTIONS = [
+    "1 (ONE)", "2 (TWO)", "3 (THREE)", "4 (FOUR)", "5 (FIVE)",
+    "6 (SIX)", "7 (SEVEN)", "8 (EIGHT)", "9 (NINE)", "0 (ZERO)",
+    "1 ZASTĘPCZA", "2 ZASTĘPCZA", "3 ZASTĘPCZA", "4 ZASTĘPCZA",
+    "Code/Answer", "Screen", "Corpen", "Designation", "Division",
+    "Emergency", "Group/Flotilla", "Formation", "Interrogative", "Negative",
+    "Preparative", "Port", "Speed", "Squadron", "Starboard",
+    "Station", "Subdivision", "Turn",
+]
+ROWS = [
+    (160, 75, (8, 80, 152, 224, 296)), (184, 75, (8, 80, 152, 224, 296)),
+    (216, 80, (8, 98, 192, 288)), (248, 89, (8, 96, 184, 272, 360)),
+    (272, 89, (8, 96, 184, 272, 360)), (296, 89, (8, 96, 184, 272, 360)),
+    (320, 89, (8, 96, 184)),
+]
+KONIEC = (413, 380)  # the middle of the exit button "&Koniec"
+OK_BUTTON = (148, 192)  # the about window's OK button
+NO_CONTROL = (100, 60)  # on the flag picture, which takes no clicks
+
+WRONG_PREFIX = " BŁĄD !! powinno być : "
+FOLDER_ERROR = " Błąd w folderze C:\\nato! "
+VERDICT_AT_START = " Twój wynik : 0 % - poćwicz !!"
+
+
+def button_centre(k):
+    """Client coordinates of the middle of answer button k (1..32)."""
+    buttons = [(left + width // 2, top + 12) for top, width, lefts in ROWS for left in lefts]
+    return buttons[k - 1]
+
+
+def message(title, text):
+    """The event of a message box opening, as a whole-line pattern."""
+    return "^" + re.escape(f'message "{title}" "{text}"') + "$"
+
+
+def other_than(k):
+    """An answer button that is wrong for target k."""
+    return 2 if k == 1 else 1
+
+
+class NameflagTest(desktop.DesktopTestCase):
+    def start(self):
+        """Starts the program and waits for its first round; returns the
+        program, its main window (active) and the first target."""
+        app = self.start_program("nameflag")
+        main = app.window(MAIN_TITLE)
+        app.wait_event(r"^activate$")
+        target = int(app.wait_event(ROUND).group(1))
+        main.wait_active()
+        return app, main, target
+
+    def close_box(self, app, title, text, key="Return"):
+        """Waits for the message box with this title and text, closes it
+        with the key and waits until it has closed."""
+        app.wait_event(message(title, text))
+        app.window("^" + re.escape(title) + "$").wait_active()
+        self.desktop.key(key)
+        app.wait_event(r"^message closed$")
+
+    def judged(self, app, k, target):
+        """Waits for the judgement of answer button k in a round of `target`
+        and closes the wrong-answer box, which names the target."""
+        verdict = "right" if k == target else "wrong"
+        app.wait_event(rf"^answer {k} {verdict}$")
+        if verdict == "wrong":
+            self.close_box(app, "Error", WRONG_PREFIX + CAPTIONS[target - 1])
+
+    def open_about(self, app):
+        self.desktop.key("alt+o")
+        return app.window(ABOUT_TITLE).wait_active()
+
+    # Start-up
+
+    def test_start_up_draws_a_round_and_return_answers_the_first_button(self):
+        app, main, target = self.start()
+        app.assert_no_event(r"^(message|activate|round)")
+        self.assertEqual(app.events(), ["activate", f"round target={target}"])
+        main.screenshot("nameflag-main")
+
+        self.desktop.key("Return")
+        self.judged(app, 1, target)
+
+    # When a new round is set up
+
+    def test_each_return_from_the_about_window_sets_up_one_round(self):
+        app, main, _ = self.start()
+        closings = {
+            "OK button": lambda about: about.click(*OK_BUTTON),
+            "close box": lambda about: about.click_close_box(),
+            "Enter": lambda about: self.desktop.key("Return"),
+        }
+        for how, close in closings.items():
+            with self.subTest(how):
+                about = self.open_about(app)
+                if how == "OK button":
+                    about.screenshot("nameflag-about")
+                app.assert_no_event(NEW_ROUND)
+                close(about)
+                about.wait_hidden()
+                main.wait_active()
+                app.wait_event(r"^activate$")
+                app.wait_event(ROUND)
+                app.assert_no_event(NEW_ROUND)
+        self.assertEqual(app.count(r"^(answer|message)"), 0)
+
+    def test_closing_the_wrong_answer_box_sets_up_no_round(self):
+        app, main, target = self.start()
+        for key in ("Return", "Escape"):
+            with self.subTest(closed_by=key):
+                k = other_than(target)
+                main.click(*button_centre(k))
+                app.wait_event(rf"^answer {k} wrong$")
+                app.wait_event(message("Error", WRONG_PREFIX + CAPTIONS[target - 1]))
+                app.window(r"^Error$").wait_active()
+                if key == "Return":
+                    self.desktop.screenshot("nameflag-wrong")
+                app.assert_no_event(r"^round")  # the next round waits for the box
+                self.desktop.key(key)
+                app.wait_event(r"^message closed$")
+                target = int(app.wait_event(ROUND).group(1))
+                main.wait_active()
+                app.assert_no_event(r"^(activate|round|message)")
+        self.assertTrue(app.running)
+
+    def test_back_from_another_application_keeps_the_round(self):
+        app, main, _ = self.start()
+        returns = {
+            "task bar": main.activate,
+            "title bar": main.click_title_bar,
+            "click into the window": lambda: main.click(*NO_CONTROL),
+        }
+        for how, come_back in returns.items():
+            with self.subTest(how):
+                other = self.start_other_application()
+                other.wait_active()
+                come_back()
+                main.wait_active()
+                app.assert_no_event(NEW_ROUND)
+        self.assertEqual(app.count(r"^round"), 1)
+
+    def test_click_into_the_main_window_after_about_and_another_application_sets_up_a_round(self):
+        app, main, _ = self.start()
+        about = self.open_about(app)
+        other = self.start_other_application()
+        other.wait_active()
+        app.assert_no_event(NEW_ROUND)
+
+        main.click(*NO_CONTROL)
+        main.wait_active()
+        app.wait_event(r"^activate$")
+        app.wait_event(ROUND)
+        app.assert_no_event(NEW_ROUND)
+        self.assertTrue(about.is_visible())
+
+    def test_a_press_while_the_about_window_is_active_is_judged_against_a_new_round(self):
+        app, main, first = self.start()
+        self.open_about(app)
+        k = other_than(first)  # wrong, were it judged against the round on screen
+        main.click(*button_centre(k))
+        # In this order: the main window takes the focus, a new round, the answer.
+        app.wait_event(r"^activate$")
+        target = int(app.wait_event(ROUND).group(1))
+        self.judged(app, k, target)
+        app.wait_event(ROUND)
+        app.assert_no_event(NEW_ROUND)
+
+    # Leaving the program
+
+    def test_every_way_out_shows_the_verdict_once_and_ends_the_program(self):
+        ways_out = {
+            "Escape": lambda main: self.desktop.key("Escape"),
+            "K": lambda main: self.desktop.key("k"),
+            "Alt+K": lambda main: self.desktop.key("alt+k"),
+            "Koniec button": lambda main: main.click(*KONIEC),
+            "close box": lambda main: main.click_close_box(),
+            "Alt+F4": lambda main: main.close(),
+        }
+        for how, leave in ways_out.items():
+            with self.subTest(how):
+                app, main, _ = self.start()
+                leave(main)
+                self.close_box(app, "nameflag", VERDICT_AT_START)
+                app.wait_event(r"^exit$")
+                self.assertEqual(app.wait_exit(), 0)
+                self.assertEqual(app.count(r"^message \""), 1)
+                self.assertEqual(app.count(r"^exit$"), 1)
+
+    # Without pictures
+
+    def test_without_the_picture_folder_every_round_reports_it(self):
+        app = self.start_program(self.program_copy("nameflag", pictures=False))
+        main = app.window(MAIN_TITLE)
+        app.wait_event(r"^activate$")
+        target = int(app.wait_event(ROUND).group(1))
+        self.close_box(app, "Error", FOLDER_ERROR)
+        main.wait_active()
+        app.assert_no_event(r"^(activate|round|message)")
+
+        # An answer, judged blind, draws a round whose picture fails again.
+        k = other_than(target)
+        main.click(*button_centre(k))
+        self.judged(app, k, target)
+        app.wait_event(ROUND)
+        self.close_box(app, "Error", FOLDER_ERROR)
+        main.wait_active()
+        app.assert_no_event(r"^(activate|round|message)")
+
+
+if __name__ == "__main__":
+    desktop.main()
