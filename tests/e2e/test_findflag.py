@@ -1,0 +1,352 @@
+"""findflag on a real desktop: start-up, the rounds that the main window sets
+up when it takes the focus back, the answer window, every way out with its
+verdict, and a program without its pictures.
+
+What happened is read from the event log: `round target=<k> place=<p>` says
+which place is right. The screenshots findflag-main, findflag-answer,
+findflag-about and findflag-no-pictures are for the eye.
+"""
+
+import os
+import re
+import shutil
+import tempfile
+from collections import namedtuple
+
+import desktop
+
+MAIN_TITLE = r"^Vexilo i USNavy v\.1\.0$"
+ANSWER_TITLE = r"^Prawidłowa odpowiedź$"
+ABOUT_TITLE = r"^O mnie$"
+ROUND = r"^round target=(\d+) place=([1-9])$"
+NEW_ROUND = r"^(activate|round)"
+
+# The grid of places, row by row: column lefts, row tops, and a place's size.
+PLACE_LEFTS = (16, 160, 304)
+PLACE_TOPS = (64, 160, 256)
+PLACE_SIZE = (129, 89)
+WYJDZ = (368 + 37, 456 + 12)  # the middle of the exit button "&Wyjdź"
+ANSWER_OK = (160 + 37, 320 + 12)  # the answer window's OK button
+ABOUT_OK = (111 + 37, 180 + 12)  # the about window's OK button
+ANSWER_FIRST_SHOWN_AT = (200, 108)  # its frame's top left on the screen
+
+FOLDER_PROBLEM = "Problemy w folderze c:\\nato!"
+VERDICT_AT_START = " Twój wynik: 0 %   POĆWICZ!"
+PICTURE_REPORT = r"nato!/[a-z0-9]+\.bmp"  # the default error report names the file
+
+Round = namedtuple("Round", "target place")
+
+
+def next_round(app):
+    """Waits for the next round; returns its target and place."""
+    m = app.wait_event(ROUND)
+    return Round(int(m.group(1)), int(m.group(2)))
+
+
+def place_centre(k):
+    """Client coordinates of the middle of place k (1..9)."""
+    return (PLACE_LEFTS[(k - 1) % 3] + PLACE_SIZE[0] // 2,
+            PLACE_TOPS[(k - 1) // 3] + PLACE_SIZE[1] // 2)
+
+
+def wrong_place(right):
+    return 1 if right != 1 else 2
+
+
+def outer_rect(window):
+    """The window's frame on the screen: left, top, right, bottom."""
+    g, e = window.geometry(), window.frame_extents()
+    return (g.x - e.left, g.y - e.top, g.x + g.width + e.right, g.y + g.height + e.bottom)
+
+
+def covers(window, x, y):
+    left, top, right, bottom = outer_rect(window)
+    return left <= x < right and top <= y < bottom
+
+
+def visible_place(main, cover, places=range(1, 10)):
+    """A place of `places` with a point that `cover`, a window that may lie
+    above the main window, leaves free; returns (place, client point). The
+    answer window, where it first shows, hides most of the grid."""
+    g = main.geometry()
+    for k in places:
+        left, top = PLACE_LEFTS[(k - 1) % 3], PLACE_TOPS[(k - 1) // 3]
+        for fx in (0.5, 0.15, 0.85):
+            for fy in (0.5, 0.15, 0.85):
+                x, y = left + int(PLACE_SIZE[0] * fx), top + int(PLACE_SIZE[1] * fy)
+                if not covers(cover, g.x + x, g.y + y):
+                    return k, (x, y)
+    raise AssertionError(f"{cover!r} hides every place of {list(places)}")
+
+
+class FindflagTest(desktop.DesktopTestCase):
+    def start(self, name="findflag"):
+        """Starts the program and waits for its first round; returns the
+        program, its main window (active) and the round."""
+        app = self.start_program(name)
+        main = app.window(MAIN_TITLE)
+        app.wait_event(r"^activate$")
+        first = next_round(app)
+        main.wait_active()
+        return app, main, first
+
+    def close_box(self, app, title, text=None, pattern=None, key="Return"):
+        """Waits for the next message box with this title, checks its text
+        (equal to `text`, or matching `pattern`), closes it with the key and
+        waits until it has closed."""
+        shown = app.wait_event(r'^message "' + re.escape(title) + r'" "(.*)"$').group(1)
+        if text is not None:
+            self.assertEqual(shown, text)
+        if pattern is not None:
+            self.assertRegex(shown, pattern)
+        app.window("^" + re.escape(title) + "$").wait_active()
+        self.desktop.key(key)
+        app.wait_event(r"^message closed$")
+
+    def wrong_click(self, app, main, right):
+        """Clicks a place other than `right`; waits for the judgement and the
+        round that the click sets up, and returns that round."""
+        k = wrong_place(right)
+        main.click(*place_centre(k))
+        app.wait_event(rf"^click {k} wrong$")
+        return next_round(app)
+
+    def open_answer(self, app, main, current):
+        self.wrong_click(app, main, current.place)
+        return app.window(ANSWER_TITLE).wait_active()
+
+    def open_about(self, app, main, current):
+        self.desktop.key("alt+o")
+        return app.window(ABOUT_TITLE).wait_active()
+
+    def grab(self, window, unlike=None):
+        """The window's pixels, once two grabs in a row agree (it has painted)
+        and differ from `unlike`."""
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder, True)
+        path = os.path.join(folder, "grab.ppm")
+
+        def pixels():
+            self.desktop.run(["import", "-window", str(window.id), path])
+            with open(path, "rb") as f:
+                return f.read()
+
+        last = [pixels()]
+
+        def steady():
+            now, before = pixels(), last[0]
+            last[0] = now
+            return now if now == before and now != unlike else None
+
+        return desktop.wait_until(steady, desktop.TIMEOUT, f"{window!r} to settle")
+
+    def click_title_bar_beside(self, window, cover):
+        """Clicks the window's title bar where `cover` leaves it free, left
+        of the window buttons."""
+        g, e = window.geometry(), window.frame_extents()
+        x, y = g.x + g.width - 100, g.y - e.top // 2
+        self.assertFalse(covers(cover, x, y), f"{cover!r} hides the title bar")
+        self.desktop.click_at(x, y)
+
+    def stacking(self):
+        """The ids of the managed windows, bottom to top."""
+        out = self.desktop.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"])
+        return [int(wid, 16) for wid in re.findall(r"0x[0-9a-fA-F]+", out)]
+
+    # Start-up
+
+    def test_start_up_draws_a_round_with_the_exit_button_focused(self):
+        app, main, _ = self.start()
+        app.assert_no_event(r"^(message|activate|round)")
+        self.assertEqual(len(app.events()), 2)
+        self.grab(main)
+        main.screenshot("findflag-main")
+
+        self.desktop.key("space")  # presses the focused button
+        self.close_box(app, "findflag", VERDICT_AT_START)
+        self.assertEqual(app.wait_exit(), 0)
+
+    # When a new round is set up
+
+    def test_closing_the_answer_or_about_window_sets_up_one_round(self):
+        app, main, current = self.start()
+        cases = [
+            ("answer window, OK", self.open_answer, ANSWER_OK, "findflag-answer"),
+            ("answer window, close box", self.open_answer, None, None),
+            ("about window, OK", self.open_about, ABOUT_OK, "findflag-about"),
+            ("about window, close box", self.open_about, None, None),
+        ]
+        for how, open_window, ok_button, shot in cases:
+            with self.subTest(how):
+                window = open_window(app, main, current)
+                if how == "answer window, OK":  # shown for the first time
+                    self.assertEqual(outer_rect(window)[:2], ANSWER_FIRST_SHOWN_AT)
+                app.assert_no_event(NEW_ROUND)
+                if shot:
+                    self.grab(window)
+                    window.screenshot(shot)
+
+                if ok_button:
+                    window.click(*ok_button)
+                else:
+                    window.click_close_box()
+                window.wait_hidden()
+                main.wait_active()
+                app.wait_event(r"^activate$")
+                current = next_round(app)
+                app.assert_no_event(NEW_ROUND)
+        self.assertEqual(app.count(r"^message"), 0)
+
+    def test_a_click_while_another_window_has_the_focus_is_judged_against_a_new_round(self):
+        for how, open_window in (("answer window", self.open_answer),
+                                 ("about window", self.open_about)):
+            with self.subTest(how):
+                app, main, current = self.start()
+                window = open_window(app, main, current)
+                app.assert_no_event(NEW_ROUND)
+
+                k, point = visible_place(main, window)
+                main.click(*point)
+                # In this order: the main window takes the focus, a new round,
+                # the click judged against that round's place.
+                app.wait_event(r"^activate$")
+                new = next_round(app)
+                app.wait_event(rf"^click {k} {'right' if k == new.place else 'wrong'}$")
+                next_round(app)
+                app.assert_no_event(NEW_ROUND)
+
+    def test_back_from_another_application(self):
+        # The main window was the program's focused window: the round stays.
+        app, main, _ = self.start()
+        for come_back in (main.activate, main.click_title_bar):
+            other = self.start_other_application()
+            other.wait_active()
+            come_back()
+            main.wait_active()
+            app.assert_no_event(NEW_ROUND)
+        self.assertEqual(app.count(r"^round"), 1)
+
+        # The about window was: the return sets up a round.
+        self.desktop.key("alt+o")
+        app.window(ABOUT_TITLE).wait_active()
+        other = self.start_other_application()
+        other.wait_active()
+        app.assert_no_event(NEW_ROUND)
+        main.activate()
+        main.wait_active()
+        app.wait_event(r"^activate$")
+        next_round(app)
+        app.assert_no_event(NEW_ROUND)
+
+    def test_a_wrong_click_with_the_answer_window_open_behind_changes_it_in_place(self):
+        app, main, first = self.start()
+        self.wrong_click(app, main, first.place)
+        answer = app.window(ANSWER_TITLE).wait_active()
+        showing_first = self.grab(answer)
+        where = outer_rect(answer)
+
+        self.click_title_bar_beside(main, answer)  # back: a new round
+        main.wait_active()
+        app.wait_event(r"^activate$")
+        second = next_round(app)
+
+        k, point = visible_place(main, answer, [k for k in range(1, 10) if k != second.place])
+        main.click(*point)
+        app.wait_event(rf"^click {k} wrong$")
+        next_round(app)
+        app.assert_no_event(NEW_ROUND)
+        self.assertTrue(main.is_active())
+        stack = self.stacking()
+        self.assertLess(stack.index(answer.id), stack.index(main.id),
+                        "the answer window came to the front")
+        self.assertEqual(outer_rect(answer), where)
+
+        # It shows the flag just missed: other pixels for another flag. (Its
+        # pixels are read once it is in front again and has painted.)
+        behind = self.grab(answer)
+        answer.activate()
+        answer.wait_active()
+        showing_second = self.grab(answer, unlike=behind)
+        self.assertEqual(showing_second != showing_first, second.target != first.target,
+                         f"flags {first.target} then {second.target}: changed pixels?")
+
+    def test_a_double_click_is_judged_once(self):
+        app, main, first = self.start()
+        main.double_click(*place_centre(first.place))
+        app.wait_event(rf"^click {first.place} right$")
+        next_round(app)
+        app.assert_no_event(r"^(click|activate|round)")
+
+    # Leaving the program
+
+    def test_every_way_out_shows_the_verdict_once_and_ends_the_program(self):
+        ways_out = {
+            "Escape": lambda main: self.desktop.key("Escape"),
+            "W": lambda main: self.desktop.key("w"),
+            "Alt+W": lambda main: self.desktop.key("alt+w"),
+            "Wyjdź button": lambda main: main.click(*WYJDZ),
+            "close box": lambda main: main.click_close_box(),
+            "Alt+F4": lambda main: main.close(),
+        }
+        for how, leave in ways_out.items():
+            with self.subTest(how):
+                app, main, _ = self.start()
+                leave(main)
+                self.close_box(app, "findflag", VERDICT_AT_START)
+                app.wait_event(r"^exit$")
+                self.assertEqual(app.wait_exit(), 0)
+                self.assertEqual(app.count(r"^message \""), 1)
+                self.assertEqual(app.count(r"^exit$"), 1)
+
+    # Without pictures
+
+    def test_without_the_picture_folder(self):
+        app = self.start_program(self.program_copy("findflag", pictures=False))
+        main = app.window(MAIN_TITLE)
+        app.wait_event(r"^activate$")
+        current = next_round(app)
+        self.close_box(app, "findflag", FOLDER_PROBLEM)
+        main.wait_active()
+        app.assert_no_event(r"^(activate|round|message)")
+
+        # The round stands as far as it got: its place is right. The next
+        # set-up fails.
+        main.click(*place_centre(current.place))
+        app.wait_event(rf"^click {current.place} right$")
+        current = next_round(app)
+        self.close_box(app, "findflag", pattern=PICTURE_REPORT)
+        main.wait_active()
+        app.assert_no_event(r"^(activate|round|message)")
+
+        # A wrong click: the answer window opens, its picture fails, and the
+        # click sets up no round, neither before the report nor after it;
+        # the answer window keeps the focus.
+        k = wrong_place(current.place)
+        main.click(*place_centre(k))
+        app.wait_event(rf"^click {k} wrong$")
+        after = app.wait_event(r"^(round|message) ").string
+        self.assertRegex(after, r'^message "findflag" ".*' + PICTURE_REPORT)
+        app.window(ANSWER_TITLE)
+        app.window(r"^findflag$").wait_active()
+        self.desktop.screenshot("findflag-no-pictures")
+        self.desktop.key("Return")
+        app.wait_event(r"^message closed$")
+        app.assert_no_event(r"^(activate|round|message)")
+        answer = app.window(ANSWER_TITLE).wait_active()
+
+        # Back in the main window, whose round fails again, and out. The
+        # score was brought up to date all the same: the verdict judges
+        # 1 right of 2, not the 100 % of before the wrong click.
+        self.desktop.key("Return")  # the answer window's OK
+        answer.wait_hidden()
+        app.wait_event(r"^activate$")
+        next_round(app)
+        self.close_box(app, "findflag", FOLDER_PROBLEM)
+        main.wait_active()
+        self.desktop.key("Escape")
+        self.close_box(app, "findflag", " Twój wynik: 50 %   POĆWICZ!")
+        self.assertEqual(app.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    desktop.main()
