@@ -680,6 +680,33 @@ class DesktopTestCase(unittest.TestCase):
         self.addCleanup(app.kill)
         return app
 
+    def close_box(self, app, title, text=None, pattern=None, key="Return"):
+        """Waits for the program's next message box with this title, checks
+        its text (equal to `text`, or matching `pattern`), closes it with the
+        key and waits until it has closed."""
+        shown = app.wait_event(r'^message "' + re.escape(title) + r'" "(.*)"$').group(1)
+        if text is not None:
+            self.assertEqual(shown, text)
+        if pattern is not None:
+            self.assertRegex(shown, pattern)
+        app.window("^" + re.escape(title) + "$").wait_active()
+        self.desktop.key(key)
+        app.wait_event(r"^message closed$")
+
+    def check_ways_out(self, start, ways_out, title, verdict):
+        """For each way out (name -> function of the main window), in a
+        fresh program from start(): the verdict box shows once with this
+        title and text, and after Return the program ends with code 0."""
+        for how, leave in ways_out.items():
+            with self.subTest(how):
+                app, main, _ = start()
+                leave(main)
+                self.close_box(app, title, verdict)
+                app.wait_event(r"^exit$")
+                self.assertEqual(app.wait_exit(), 0)
+                self.assertEqual(app.count(r'^message "'), 1)
+                self.assertEqual(app.count(r"^exit$"), 1)
+
     def start_other_application(self, title="Inna aplikacja"):
         window = self.desktop.start_other_application(title)
         self.addCleanup(_end, window.process)

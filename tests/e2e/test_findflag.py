@@ -90,19 +90,6 @@ class FindflagTest(desktop.DesktopTestCase):
         main.wait_active()
         return app, main, first
 
-    def close_box(self, app, title, text=None, pattern=None, key="Return"):
-        """Waits for the next message box with this title, checks its text
-        (equal to `text`, or matching `pattern`), closes it with the key and
-        waits until it has closed."""
-        shown = app.wait_event(r'^message "' + re.escape(title) + r'" "(.*)"$').group(1)
-        if text is not None:
-            self.assertEqual(shown, text)
-        if pattern is not None:
-            self.assertRegex(shown, pattern)
-        app.window("^" + re.escape(title) + "$").wait_active()
-        self.desktop.key(key)
-        app.wait_event(r"^message closed$")
-
     def wrong_click(self, app, main, right):
         """Clicks a place other than `right`; waits for the judgement and the
         round that the click sets up, and returns that round."""
@@ -288,15 +275,7 @@ class FindflagTest(desktop.DesktopTestCase):
             "close box": lambda main: main.click_close_box(),
             "Alt+F4": lambda main: main.close(),
         }
-        for how, leave in ways_out.items():
-            with self.subTest(how):
-                app, main, _ = self.start()
-                leave(main)
-                self.close_box(app, "findflag", VERDICT_AT_START)
-                app.wait_event(r"^exit$")
-                self.assertEqual(app.wait_exit(), 0)
-                self.assertEqual(app.count(r"^message \""), 1)
-                self.assertEqual(app.count(r"^exit$"), 1)
+        self.check_ways_out(self.start, ways_out, "findflag", VERDICT_AT_START)
 
     # Without pictures
 

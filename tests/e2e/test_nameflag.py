@@ -68,14 +68,6 @@ class NameflagTest(desktop.DesktopTestCase):
         main.wait_active()
         return app, main, target
 
-    def close_box(self, app, title, text, key="Return"):
-        """Waits for the message box with this title and text, closes it
-        with the key and waits until it has closed."""
-        app.wait_event(message(title, text))
-        app.window("^" + re.escape(title) + "$").wait_active()
-        self.desktop.key(key)
-        app.wait_event(r"^message closed$")
-
     def judged(self, app, k, target):
         """Waits for the judgement of answer button k in a round of `target`
         and closes the wrong-answer box, which names the target."""
@@ -194,15 +186,7 @@ class NameflagTest(desktop.DesktopTestCase):
             "close box": lambda main: main.click_close_box(),
             "Alt+F4": lambda main: main.close(),
         }
-        for how, leave in ways_out.items():
-            with self.subTest(how):
-                app, main, _ = self.start()
-                leave(main)
-                self.close_box(app, "nameflag", VERDICT_AT_START)
-                app.wait_event(r"^exit$")
-                self.assertEqual(app.wait_exit(), 0)
-                self.assertEqual(app.count(r"^message \""), 1)
-                self.assertEqual(app.count(r"^exit$"), 1)
+        self.check_ways_out(self.start, ways_out, "nameflag", VERDICT_AT_START)
 
     # Without pictures
 
