@@ -236,8 +236,11 @@ class Desktop:
         try:
             with open(os.path.join(self._tmp, "xvfb.log"), "wb") as log:
                 self._xvfb = _spawn(
+                    # -noreset: without it the server resets whenever its last
+                    # client leaves, and a client connecting just then (openbox
+                    # right after a probe) is turned away.
                     ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-dpi", "96",
-                     "-nolisten", "tcp"],
+                     "-nolisten", "tcp", "-noreset"],
                     pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=log,
                 )
             os.close(write_end)
@@ -269,7 +272,7 @@ class Desktop:
         with open(os.path.join(self._tmp, "openbox.log"), "wb") as log:
             self._openbox = _spawn(
                 ["openbox", "--sm-disable", "--config-file", OPENBOX_CONFIG], env=env,
-                stdout=subprocess.DEVNULL, stderr=log,
+                stdout=log, stderr=subprocess.STDOUT,
             )
 
         def wm_ready():
