@@ -68,6 +68,9 @@ void InitPlatform(QApplication& app) {
 
     g_programTitle = TitleForFile(QCoreApplication::applicationFilePath());
     QCoreApplication::setApplicationName(g_programTitle);
+    // Lets docks and task bars match the windows to the installed desktop
+    // entry (org.vexilo.findflag, org.vexilo.nameflag).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vexilo.") + g_programTitle.toLower());
     QApplication::setQuitOnLastWindowClosed(false);
 
     readDecimalSeparator();
