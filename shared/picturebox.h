@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QPixmap>
 #include <QWidget>
 
 namespace vexilo {
@@ -10,6 +9,10 @@ namespace vexilo {
 // whole box, scaled without keeping its proportions; an icon is drawn at its
 // own size in the top-left corner, the parent showing through its
 // transparent parts. An empty box shows its parent.
+//
+// The box keeps a picture as it shows it, stretched to its size when it is
+// set, not the picture as loaded: a picture of 345 x 241 pixels takes a
+// third of a megabyte, stretched into findflag's boxes a seventh of that.
 //
 // Clicks: clicked() is emitted when the left button is released inside the
 // box after it was pressed there. The second press of a double click is
@@ -27,7 +30,8 @@ public:
     void SetIcon(const QImage& icon);
     void Clear();
 
-    // The picture or icon as loaded, at its own size; null when empty.
+    // The picture as the box shows it, stretched to the box's size in
+    // device pixels, or the icon at its own size; null when empty.
     const QImage& Picture() const { return m_picture; }
     bool ShowsIcon() const { return m_isIcon; }
 
@@ -41,10 +45,19 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The box's size in device pixels.
+    QSize deviceSize() const;
+
     QImage m_picture;
     bool m_isIcon = false;
-    QPixmap m_scaled; // the picture scaled to the box, made when first painted
     bool m_pressed = false;
 };
+
+// The picture stretched to size without keeping its proportions, smoothly.
+// Made smaller, each pixel is the mean of the part of the picture that it
+// covers, the pixels on its edges counting with the share of them that it
+// covers (a picture of one colour keeps its colour exactly); made larger in
+// either direction, it is interpolated as QImage::scaled does.
+QImage StretchPicture(const QImage& picture, QSize size);
 
 } // namespace vexilo

@@ -1,5 +1,7 @@
 #include "pictureloader.h"
 
+#include "vectorstate.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -318,6 +320,7 @@ QImage DecodeBitmap(const QByteArray& data, const QString& file) {
 }
 
 QImage LoadPictureFile(const QString& file) {
+    ClearUpperVectorState(); // see vectorstate.h: this may run right after a paint
     if (!file.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
         fail(file, QStringLiteral("unknown picture format"));
 
