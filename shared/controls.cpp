@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QTextLayout>
 #include <QtMath>
@@ -60,13 +59,37 @@ void WrappedLabel::SetCaption(const QString& caption) {
     update();
 }
 
+namespace {
+
+// The text split at every run of two or more blanks. (Not with a regular
+// expression: that alone would cost the program's start-up its regular
+// expression engine.)
+QStringList splitAtPadding(const QString& text) {
+    QStringList parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] == u' ' && i + 1 < text.size() && text[i + 1] == u' ') {
+            parts.append(text.mid(start, i - start));
+            while (i < text.size() && text[i] == u' ')
+                ++i;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    parts.append(text.mid(start));
+    return parts;
+}
+
+} // namespace
+
 QList<WrappedLabel::Line> WrappedLabel::layoutLines() const {
-    static const QRegularExpression padding(QStringLiteral(" {2,}"));
-    const bool padded = m_caption.contains(padding);
+    const QStringList parts = splitAtPadding(m_caption);
+    const bool padded = parts.size() > 1;
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(padded ? QTextOption::NoWrap : QTextOption::WordWrap);
     QList<Line> lines;
-    for (const QString& part : padded ? m_caption.split(padding) : QStringList{m_caption}) {
+    for (const QString& part : parts) {
         QTextLayout layout(part, font());
         layout.setTextOption(option);
         layout.beginLayout();
