@@ -1,0 +1,321 @@
+#include "aboutbox.h"
+#include "controls.h"
+#include "form1.h"
+#include "form2.h"
+#include "picturebox.h"
+#include "platform.h"
+#include "soak.h"
+#include "verdict.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <array>
+
+using namespace vexilo;
+using findflag::PlaceCount;
+using findflag::TForm1;
+using findflag::TForm2;
+
+namespace {
+
+// The run: this many clicks, one in WrongOneIn of them wrong (each opens or
+// updates the answer window), an about-window visit every AboutEvery
+// clicks, and for MissingFor clicks of every MissingEvery one picture
+// missing.
+constexpr int NormalAnswers = 100000;
+constexpr int WrongOneIn = 50;
+constexpr int AboutEvery = 1000;
+constexpr int MissingEvery = 10000;
+constexpr int MissingFrom = 2000; // within each MissingEvery clicks
+constexpr int MissingFor = 500;
+// Resident size after the first clicks, and how far it may grow.
+constexpr int SettledAfter = 1000;
+constexpr long GrowthLimitKb = 4 * 1024;
+
+// Which window of the program had the focus last, as the main window's
+// activation rule counts them.
+enum class Focused { Main, Answer, About };
+
+// What the driver expects of a round set up: its target and place, and
+// whether one of its pictures failed to load.
+struct Round {
+    int target = 0; // FindIndex
+    int place = 0;
+    bool failed = false;
+};
+
+} // namespace
+
+// findflag's windows through a long drill: right and wrong clicks, the
+// answer window put away at once or left open, visits to the about window
+// left by OK or by clicking straight into the main window, and stretches in
+// which one picture is missing. The driver keeps its own account of every
+// round, picture, box and answer and compares it with what the windows
+// show.
+class SoakFindFlag : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void longDrill();
+};
+
+void SoakFindFlag::initTestCase() {
+    InitPlatform(*qApp);
+    soak::QuietOffscreenWarnings();
+    soak::KeepFreedMemory();
+}
+
+void SoakFindFlag::longDrill() {
+    const int Answers = soak::AnswersToGive(NormalAnswers);
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    // Of the boxes' own size, so that nothing is stretched: nine loads a click
+    // are cost enough.
+    soak::PictureFolder pictures(data.path(), QSize(129, 89));
+    soak::RecordingRandom random(20240611);
+    TForm1 Form1(random, pictures.Folder());
+    TForm2 Form2(&Form1);
+    TAboutBox AboutBox(FindFlagAbout);
+    Form1.SetAnswerWindow(&Form2);
+    Form1.SetAboutBox(&AboutBox);
+    int programEnds = 0;
+    SetProgramEnd([&] { ++programEnds; });
+
+    // The driver's own account.
+    std::int64_t right = 0, wrong = 0, rounds = 0;
+    std::int64_t folderMessages = 0, errorReports = 0; // expected
+    int activations = 0;
+    Round onScreen;
+    std::array<int, PlaceCount> shown; // catalogue index in each place
+    shown.fill(-1);
+    int answerShows = -1; // catalogue index in the answer window
+    Focused focused = Focused::Main;
+
+    const auto isMissing = [&](int findIndex) {
+        return EntryByFindIndex(findIndex).picturePath() == pictures.Missing();
+    };
+
+    // Every box as it opens: what it says must be what the driver expects.
+    soak::FastBoxCloser closer;
+    std::int64_t seenFolderMessages = 0, seenErrorReports = 0, verdicts = 0;
+    QStringList unexpected;
+    const QString folderText = QString::fromUtf16(findflag::FolderProblemText);
+    QString verdictText;
+    closer.seen = [&](const QMessageBox& box) {
+        const bool ours = box.windowTitle() == ProgramTitle();
+        if (ours && box.icon() == QMessageBox::NoIcon && box.text() == folderText)
+            ++seenFolderMessages;
+        else if (ours && box.icon() == QMessageBox::Critical && !pictures.Missing().isEmpty() &&
+                 box.text().contains(pictures.Folder().FileFor(pictures.Missing())))
+            ++seenErrorReports;
+        else if (ours && box.text() == verdictText)
+            ++verdicts;
+        else if (unexpected.size() < 5)
+            unexpected.append(box.windowTitle() + QLatin1String(": ") + box.text());
+    };
+
+    // The rounds set up since the last look, read from the draws: the
+    // target, the place, then for each other place a distractor drawn until
+    // it is not the target. A picture that fails to load ends the round at
+    // its place, with no more draws; the places after it keep their
+    // pictures.
+    const auto takeRounds = [&] {
+        std::vector<Round> taken;
+        const auto& draws = random.draws;
+        std::size_t at = 0;
+        const auto next = [&](int bound) {
+            if (at >= draws.size() || draws[at].bound != bound)
+                qFatal("round %lld: the draws do not follow a set-up", qlonglong(rounds));
+            return draws[at++].value;
+        };
+        while (at < draws.size()) {
+            Round round;
+            round.target = next(FlagCount);
+            round.place = next(PlaceCount);
+            for (int k = 1; k <= PlaceCount && !round.failed; ++k) {
+                int flag = round.target;
+                if (k != round.place)
+                    do
+                        flag = next(FlagCount);
+                    while (flag == round.target);
+                round.failed = isMissing(flag);
+                if (!round.failed)
+                    shown[k - 1] = flag - 1;
+            }
+            ++rounds;
+            onScreen = round;
+            taken.push_back(round);
+        }
+        random.draws.clear();
+        return taken;
+    };
+    // A round set up as the main window takes the focus: a failure is the
+    // folder message.
+    const auto activationRound = [&](const Round& round) {
+        ++activations;
+        folderMessages += round.failed;
+    };
+    // A press into the main window while another window of the program had
+    // the focus activates it first, and the window manager makes it the
+    // active window before the button is released.
+    const auto pressIntoMain = [&](QWidget* where) {
+        const bool activates = focused != Focused::Main;
+        QTest::mousePress(where, Qt::LeftButton);
+        if (activates) {
+            focused = Focused::Main;
+            Form1.activateWindow();
+            if (!soak::SettleUntil([&] { return Form1.isActiveWindow(); }))
+                qFatal("the main window did not become active");
+        }
+        QTest::mouseRelease(where, Qt::LeftButton);
+        return activates;
+    };
+    // Puts a window away with its OK button, as the user does: it takes the
+    // focus first if it does not have it; the main window then takes it
+    // back and sets up a round.
+    const auto putAway = [&](QWidget& window, QAbstractButton* ok) {
+        if (!window.isActiveWindow()) {
+            window.activateWindow();
+            if (!soak::SettleUntil([&] { return window.isActiveWindow(); }))
+                return false;
+        }
+        QTest::mouseClick(ok, Qt::LeftButton);
+        if (!soak::SettleUntil(
+                [&] { return Form1.isActiveWindow() && random.reseeds == activations + 1; }))
+            return false;
+        focused = Focused::Main;
+        const std::vector<Round> taken = takeRounds();
+        if (taken.size() != 1)
+            return false;
+        activationRound(taken[0]);
+        return true;
+    };
+
+    Form1.show();
+    Form1.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&Form1));
+    {
+        const std::vector<Round> taken = takeRounds();
+        QCOMPARE(taken.size(), std::size_t(1));
+        activationRound(taken[0]);
+    }
+
+    std::mt19937 user(11); // what the user does next
+    long settledKb = 0;
+    for (int i = 0; i < Answers; ++i) {
+        if (i % MissingEvery == MissingFrom)
+            pictures.Remove(FlagCatalogue[(i / MissingEvery * 5 + 3) % FlagCount].picturePath());
+        else if (i % MissingEvery == MissingFrom + MissingFor)
+            pictures.Restore();
+
+        if (i % AboutEvery == AboutEvery / 2) {
+            if (pressIntoMain(Form1.BitBtn2)) {
+                const std::vector<Round> taken = takeRounds();
+                QCOMPARE(taken.size(), std::size_t(1));
+                activationRound(taken[0]);
+            }
+            QVERIFY(soak::SettleUntil([&] { return AboutBox.isActiveWindow(); }));
+            focused = Focused::About;
+            // OK, or the next click goes straight into the main window.
+            if (i / AboutEvery % 2 == 0)
+                QVERIFY(putAway(AboutBox, AboutBox.OKButton));
+        }
+
+        // A click from another window of the program is judged against the
+        // round that the main window's activation sets up first.
+        Round judged = onScreen;
+        if (focused != Focused::Main) {
+            const std::vector<int> next = random.Peek({FlagCount, PlaceCount});
+            judged = Round{next[0], next[1], false};
+        }
+        const bool answerRight = user() % WrongOneIn != 0;
+        const int k = answerRight ? judged.place : judged.place % PlaceCount + 1;
+        const bool answerWasOpen = Form2.isVisible();
+        const bool activated = pressIntoMain(Form1.Image(k));
+        (answerRight ? right : wrong) += 1;
+
+        // The answer window, after a wrong click, shows the flag just missed;
+        // if its picture fails, the click sets up no round.
+        const bool answerFailed = !answerRight && isMissing(judged.target);
+        errorReports += answerFailed;
+        if (!answerRight && !answerFailed)
+            answerShows = judged.target - 1;
+        const std::vector<Round> taken = takeRounds();
+        QCOMPARE(taken.size(), std::size_t(activated) + !answerFailed);
+        if (activated) {
+            QCOMPARE(taken[0].target, judged.target);
+            QCOMPARE(taken[0].place, judged.place);
+            activationRound(taken[0]);
+        }
+        if (!answerFailed)
+            errorReports += taken.back().failed;
+
+        if (!answerRight) {
+            QCOMPARE(Form2.Panel1->Caption(), EntryByFindIndex(judged.target).displayName());
+            QCOMPARE(soak::FlagShown(Form2.Image1->Picture()), answerShows);
+            if (!answerWasOpen) { // it opens with the focus
+                QVERIFY(soak::SettleUntil([&] { return Form2.isActiveWindow(); }));
+                focused = Focused::Answer;
+            } else { // it stays behind
+                QVERIFY(!Form2.isActiveWindow());
+            }
+            // Put away, or left open for the next click.
+            if (wrong % 2 == 0)
+                QVERIFY(putAway(Form2, Form2.BitBtn1));
+        }
+        QCoreApplication::processEvents(); // paint, as between two clicks
+
+        QCOMPARE(Form1.Rounds().TargetIndex, onScreen.target);
+        QCOMPARE(Form1.Rounds().TargetPlace, onScreen.place);
+        QCOMPARE(Form1.Panel1->Caption(), EntryByFindIndex(onScreen.target).displayName());
+        for (int place = 1; place <= PlaceCount; ++place)
+            QCOMPARE(soak::FlagShown(Form1.Image(place)->Picture()), shown[place - 1]);
+
+        if (i + 1 == SettledAfter)
+            settledKb = soak::ResidentKb();
+    }
+    QCoreApplication::processEvents();
+    const long endKb = soak::ResidentKb();
+
+    const QChar point = DecimalSeparator().at(0);
+    const QString percent = soak::PercentText(right, right + wrong, point);
+    QCOMPARE(Form1.Label6->Caption(), QString::number(right + wrong));
+    QCOMPARE(Form1.Label7->Caption(), QString::number(right));
+    QCOMPARE(Form1.Label8->Caption(), QString::number(wrong));
+    QCOMPARE(Form1.Label9->Caption(), percent);
+    QCOMPARE(Form1.Rounds().Score.AskedCount, Answers);
+    QCOMPARE(std::int64_t(Form1.Rounds().Score.RightCount), right);
+    QCOMPARE(unexpected, QStringList());
+    QCOMPARE(seenFolderMessages, folderMessages);
+    QCOMPARE(seenErrorReports, errorReports);
+    QVERIFY2(folderMessages > 0 && errorReports > 0,
+             qPrintable(QStringLiteral("%1 folder messages, %2 error reports")
+                            .arg(folderMessages)
+                            .arg(errorReports)));
+    QCOMPARE(random.reseeds, activations);
+
+    // The verdict quotes the percentage on display.
+    verdictText =
+        QString::fromUtf8(" Twój wynik: ") + percent +
+        QString::fromUtf8(100 * right > 89 * (right + wrong) ? " %   ZALICZONE!" : " %   POĆWICZ!");
+    if (pressIntoMain(Form1.BitBtn1))
+        activationRound(takeRounds().at(0));
+    QCOMPARE(verdicts, 1);
+    QCOMPARE(programEnds, 1);
+    QCOMPARE(unexpected, QStringList());
+
+    qInfo("%d clicks (%lld right, %lld wrong), %lld rounds, %d activations, %lld folder "
+          "messages, %lld error reports; resident %ld KiB after %d clicks, %ld KiB at the end",
+          Answers, qlonglong(right), qlonglong(wrong), qlonglong(rounds), activations,
+          qlonglong(folderMessages), qlonglong(errorReports), settledKb, SettledAfter, endKb);
+    if (!soak::ResidentSizeMeansSomething)
+        return;
+    QVERIFY(settledKb > 0 && endKb > 0);
+    QVERIFY2(endKb - settledKb <= GrowthLimitKb,
+             qPrintable(QStringLiteral("resident size grew by %1 KiB").arg(endKb - settledKb)));
+}
+
+QTEST_MAIN(SoakFindFlag)
+#include "soak_findflag.moc"

@@ -1,0 +1,205 @@
+#include "aboutbox.h"
+#include "controls.h"
+#include "form1.h"
+#include "picturebox.h"
+#include "platform.h"
+#include "soak.h"
+#include "verdict.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vexilo;
+using nameflag::TForm1;
+
+namespace {
+
+// The run: this many answers, one in WrongOneIn of them wrong (each wrong
+// answer opens its box), an about-window visit every AboutEvery answers,
+// and for MissingFor answers of every MissingEvery one picture missing.
+constexpr int NormalAnswers = 100000;
+constexpr int WrongOneIn = 50;
+constexpr int AboutEvery = 1000;
+constexpr int MissingEvery = 10000;
+constexpr int MissingFrom = 2000; // within each MissingEvery answers
+constexpr int MissingFor = 1000;
+// Resident size after the first answers, and how far it may grow.
+constexpr int SettledAfter = 1000;
+constexpr long GrowthLimitKb = 4 * 1024;
+
+int catalogueIndexOf(int nameIndex) {
+    return int(&EntryByNameIndex(nameIndex) - FlagCatalogue.data());
+}
+
+} // namespace
+
+// nameflag's main window through a long drill: right and wrong answers with
+// their boxes, visits to the about window left by OK or by answering
+// straight away, and stretches in which one picture is missing. The driver
+// keeps its own account of every round, box and answer and compares it with
+// what the window shows.
+class SoakNameFlag : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void longDrill();
+};
+
+void SoakNameFlag::initTestCase() {
+    InitPlatform(*qApp);
+    soak::QuietOffscreenWarnings();
+    soak::KeepFreedMemory();
+}
+
+void SoakNameFlag::longDrill() {
+    const int Answers = soak::AnswersToGive(NormalAnswers);
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    // A little larger than Image1 (209 x 121): each is shrunk to fit it.
+    soak::PictureFolder pictures(data.path(), QSize(210, 122));
+    soak::RecordingRandom random(20240607);
+    TForm1 Form1(random, pictures.Folder());
+    TAboutBox AboutBox(NameFlagAbout);
+    Form1.SetAboutBox(&AboutBox);
+    int programEnds = 0;
+    SetProgramEnd([&] { ++programEnds; });
+
+    // The driver's own account.
+    std::int64_t right = 0, wrong = 0, rounds = 0, folderBoxes = 0;
+    int activations = 0;
+    int target = 0; // NameIndex of the round on screen
+    int shown = -1; // catalogue index of the picture in Image1
+    int judged = 0; // the target of the answer being judged
+    bool aboutFocused = false;
+
+    // Every box as it opens: what it says must be what the driver expects.
+    soak::FastBoxCloser closer;
+    std::int64_t wrongBoxes = 0, seenFolderBoxes = 0, verdicts = 0;
+    QStringList unexpected;
+    const QString folderText = QString::fromUtf16(nameflag::FolderErrorText);
+    const QString wrongPrefix = QString::fromUtf16(nameflag::WrongAnswerPrefix);
+    QString verdictText;
+    closer.seen = [&](const QMessageBox& box) {
+        const bool error =
+            box.windowTitle() == QLatin1String("Error") && box.icon() == QMessageBox::Critical;
+        if (error && box.text() == folderText)
+            ++seenFolderBoxes;
+        else if (error && box.text() == wrongPrefix + EntryByNameIndex(judged).buttonCaption())
+            ++wrongBoxes;
+        else if (box.windowTitle() == ProgramTitle() && box.text() == verdictText)
+            ++verdicts;
+        else if (unexpected.size() < 5)
+            unexpected.append(box.windowTitle() + QLatin1String(": ") + box.text());
+    };
+
+    // The rounds drawn since the last look: one draw each.
+    const auto takeRounds = [&] {
+        for (const soak::RecordingRandom::Draw& draw : random.draws) {
+            if (draw.bound != FlagCount)
+                qFatal("a round drew from 1..%d", draw.bound);
+            ++rounds;
+            target = draw.value;
+            if (EntryByNameIndex(target).picturePath() == pictures.Missing())
+                ++folderBoxes; // the picture box keeps the old picture
+            else
+                shown = catalogueIndexOf(target);
+        }
+        random.draws.clear();
+    };
+
+    Form1.show();
+    Form1.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&Form1));
+    ++activations;
+    takeRounds();
+    QCOMPARE(rounds, 1);
+
+    std::mt19937 user(7); // what the user does next
+    long settledKb = 0;
+    for (int i = 0; i < Answers; ++i) {
+        if (i % MissingEvery == MissingFrom)
+            pictures.Remove(FlagCatalogue[(i / MissingEvery * 7) % FlagCount].picturePath());
+        else if (i % MissingEvery == MissingFrom + MissingFor)
+            pictures.Restore();
+
+        if (i % AboutEvery == AboutEvery / 2) {
+            QTest::mouseClick(Form1.BitBtn2, Qt::LeftButton);
+            QVERIFY(soak::SettleUntil([&] { return AboutBox.isActiveWindow(); }));
+            aboutFocused = true;
+            if (i / AboutEvery % 2 == 0) {
+                // OK: the main window takes the focus back and sets up a round.
+                QTest::mouseClick(AboutBox.OKButton, Qt::LeftButton);
+                ++activations;
+                QVERIFY(soak::SettleUntil(
+                    [&] { return Form1.isActiveWindow() && random.reseeds == activations; }));
+                aboutFocused = false;
+                takeRounds();
+            }
+            // Otherwise the next answer is pressed with the about window
+            // still the focused one.
+        }
+
+        // A press while the about window has the focus sets up a round first
+        // and is judged against it.
+        judged = aboutFocused ? random.Peek({FlagCount})[0] : target;
+        const bool answerRight = user() % WrongOneIn != 0;
+        const int k = answerRight ? judged : judged % FlagCount + 1;
+        QTest::mouseClick(Form1.Button(k), Qt::LeftButton);
+        if (aboutFocused) {
+            ++activations;
+            aboutFocused = false;
+            Form1.activateWindow(); // as the window manager does on a click
+            QVERIFY(soak::SettleUntil([&] { return Form1.isActiveWindow(); }));
+        }
+        (answerRight ? right : wrong) += 1;
+        QCoreApplication::processEvents(); // paint, as between two answers
+        takeRounds();
+        QCOMPARE(Form1.Rounds().AnswerIndex, k);
+        QCOMPARE(Form1.Rounds().TargetIndex, target);
+        QCOMPARE(soak::FlagShown(Form1.Image1->Picture()), shown);
+
+        if (i + 1 == SettledAfter)
+            settledKb = soak::ResidentKb();
+    }
+    QCoreApplication::processEvents();
+    const long endKb = soak::ResidentKb();
+
+    const QChar point = DecimalSeparator().at(0);
+    const QString percent = soak::PercentText(right, right + wrong, point);
+    QCOMPARE(Form1.zadane->Caption(), QString::number(right + wrong));
+    QCOMPARE(Form1.dobre->Caption(), QString::number(right));
+    QCOMPARE(Form1.zle->Caption(), QString::number(wrong));
+    QCOMPARE(Form1.procent->Caption(), percent);
+    QCOMPARE(Form1.Rounds().Score.AskedCount, Answers);
+    QCOMPARE(std::int64_t(Form1.Rounds().Score.RightCount), right);
+    QCOMPARE(unexpected, QStringList());
+    QCOMPARE(wrongBoxes, wrong);
+    QCOMPARE(seenFolderBoxes, folderBoxes);
+    QVERIFY(folderBoxes > 0);
+    QCOMPARE(random.reseeds, activations);
+    QCOMPARE(random.drawCount, rounds);
+    QCOMPARE(rounds, 1 + Answers + Answers / AboutEvery);
+
+    // The verdict quotes the percentage on display.
+    verdictText = QString::fromUtf8(" Twój wynik : ") + percent +
+                  QString::fromUtf8(100 * right >= 90 * (right + wrong) ? " % - zaliczone !!"
+                                                                        : " % - poćwicz !!");
+    QTest::mouseClick(Form1.BitBtn1, Qt::LeftButton);
+    QCOMPARE(verdicts, 1);
+    QCOMPARE(programEnds, 1);
+    QCOMPARE(unexpected, QStringList());
+
+    qInfo("%d answers (%lld right, %lld wrong), %lld folder boxes; resident %ld KiB after %d "
+          "answers, %ld KiB at the end",
+          Answers, qlonglong(right), qlonglong(wrong), qlonglong(folderBoxes), settledKb,
+          SettledAfter, endKb);
+    if (!soak::ResidentSizeMeansSomething)
+        return;
+    QVERIFY(settledKb > 0 && endKb > 0);
+    QVERIFY2(endKb - settledKb <= GrowthLimitKb,
+             qPrintable(QStringLiteral("resident size grew by %1 KiB").arg(endKb - settledKb)));
+}
+
+QTEST_MAIN(SoakNameFlag)
+#include "soak_nameflag.moc"
