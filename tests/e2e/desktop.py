@@ -715,6 +715,32 @@ class DesktopTestCase(unittest.TestCase):
         self.addCleanup(_end, window.process)
         return window
 
+    def grab(self, window, rect=None, unlike=None):
+        """The pixels of the window, or of a client rectangle of it (left,
+        top, width, height), once two grabs in a row agree (it has painted)
+        and differ from `unlike`."""
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder, True)
+        path = os.path.join(folder, "grab.ppm")
+        crop = []
+        if rect:
+            left, top, width, height = rect
+            crop = ["-crop", f"{width}x{height}+{left}+{top}"]
+
+        def pixels():
+            self.desktop.run(["import", "-window", str(window.id), *crop, path])
+            with open(path, "rb") as f:
+                return f.read()
+
+        last = [pixels()]
+
+        def steady():
+            now, before = pixels(), last[0]
+            last[0] = now
+            return now if now == before and now != unlike else None
+
+        return wait_until(steady, TIMEOUT, f"{window!r} to settle")
+
     def program_copy(self, name, pictures=True):
         """A copy of a built program in a temporary tree; see copy_program."""
         dest = tempfile.mkdtemp(prefix="vexilo-e2e-copy-")

@@ -138,29 +138,6 @@ class BadPicturesTest(desktop.DesktopTestCase):
         app.wait_event(r"^activate$")
         return app, main, pictures
 
-    def grab(self, window, rect, unlike=None):
-        """The pixels of a client rectangle of the window, once two grabs in
-        a row agree (it has painted) and differ from `unlike`."""
-        folder = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, folder, True)
-        path = os.path.join(folder, "grab.ppm")
-        left, top, width, height = rect
-        crop = f"{width}x{height}+{left}+{top}"
-
-        def pixels():
-            self.desktop.run(["import", "-window", str(window.id), "-crop", crop, path])
-            with open(path, "rb") as f:
-                return f.read()
-
-        last = [pixels()]
-
-        def steady():
-            now, before = pixels(), last[0]
-            last[0] = now
-            return now if now == before and now != unlike else None
-
-        return desktop.wait_until(steady, desktop.TIMEOUT, f"{window!r} to settle")
-
     def close_failure(self, app, title, text_pattern, shot=None):
         """Waits for the next message box, checks its title and text, saves
         a screenshot of it if `shot` names one, and closes it."""

@@ -7,10 +7,7 @@ which place is right. The screenshots findflag-main, findflag-answer,
 findflag-about and findflag-no-pictures are for the eye.
 """
 
-import os
 import re
-import shutil
-import tempfile
 from collections import namedtuple
 
 import desktop
@@ -105,27 +102,6 @@ class FindflagTest(desktop.DesktopTestCase):
     def open_about(self, app, main, current):
         self.desktop.key("alt+o")
         return app.window(ABOUT_TITLE).wait_active()
-
-    def grab(self, window, unlike=None):
-        """The window's pixels, once two grabs in a row agree (it has painted)
-        and differ from `unlike`."""
-        folder = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, folder, True)
-        path = os.path.join(folder, "grab.ppm")
-
-        def pixels():
-            self.desktop.run(["import", "-window", str(window.id), path])
-            with open(path, "rb") as f:
-                return f.read()
-
-        last = [pixels()]
-
-        def steady():
-            now, before = pixels(), last[0]
-            last[0] = now
-            return now if now == before and now != unlike else None
-
-        return desktop.wait_until(steady, desktop.TIMEOUT, f"{window!r} to settle")
 
     def click_title_bar_beside(self, window, cover):
         """Clicks the window's title bar where `cover` leaves it free, left
