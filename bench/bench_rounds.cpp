@@ -4,11 +4,12 @@
 //
 //   findflag/round_setup        FindRounds::SetUpRound on findflag's TForm1:
 //                               the draws, the name, nine loads into the
-//                               picture boxes, then the paint that stretches
-//                               them to their boxes
+//                               picture boxes (each stretched to its box),
+//                               then their paint
 //   findflag/round_setup_floor  LoadPictureFile on the same nine files
 //   nameflag/new_round          klikClick on nameflag's TForm1: the draw,
-//                               the load into Image1, then its paint
+//                               the load into Image1 (stretched to it),
+//                               then its paint
 //   nameflag/new_round_floor    LoadPictureFile on the same file
 
 #include "findflag/form1.h"
@@ -145,11 +146,14 @@ bool start(QWidget& window) {
     return active;
 }
 
-void findflagRoundSetUp(benchmark::State& state) {
+// New rounds, one after another, in a program's main window shown as the
+// program shows it, with the draws of the script replayed.
+template <typename Form, typename Script, typename NewRound>
+void roundsInWindow(benchmark::State& state, NewRound newRound) {
     const vexilo::PictureFolder folder = pictureFolder();
-    const FindFlagScript script(folder);
+    const Script script(folder);
     ReplayRandom random(script.draws);
-    findflag::TForm1 form(random, folder);
+    Form form(random, folder);
     if (!start(form)) {
         state.SkipWithError("the main window did not become active");
         return;
@@ -157,9 +161,14 @@ void findflagRoundSetUp(benchmark::State& state) {
     random.Rewind();
     const FaultCounter faults(state);
     for (auto _ : state) {
-        form.Rounds().SetUpRound(form);
-        QCoreApplication::processEvents(); // paints: the nine stretches
+        newRound(form);
+        QCoreApplication::processEvents(); // paints the new pictures
     }
+}
+
+void findflagRoundSetUp(benchmark::State& state) {
+    roundsInWindow<findflag::TForm1, FindFlagScript>(
+        state, [](findflag::TForm1& form) { form.Rounds().SetUpRound(form); });
     state.SetItemsProcessed(state.iterations() * findflag::PlaceCount);
 }
 
@@ -176,20 +185,8 @@ void findflagRoundSetUpFloor(benchmark::State& state) {
 }
 
 void nameflagNewRound(benchmark::State& state) {
-    const vexilo::PictureFolder folder = pictureFolder();
-    const NameFlagScript script(folder);
-    ReplayRandom random(script.draws);
-    nameflag::TForm1 form(random, folder);
-    if (!start(form)) {
-        state.SkipWithError("the main window did not become active");
-        return;
-    }
-    random.Rewind();
-    const FaultCounter faults(state);
-    for (auto _ : state) {
-        form.klikClick();
-        QCoreApplication::processEvents(); // paints: the stretch into Image1
-    }
+    roundsInWindow<nameflag::TForm1, NameFlagScript>(
+        state, [](nameflag::TForm1& form) { form.klikClick(); });
 }
 
 void nameflagNewRoundFloor(benchmark::State& state) {
