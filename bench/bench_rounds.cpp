@@ -2,18 +2,18 @@
 // offscreen platform, with the generated flag pictures, each beside its
 // floor: reading and decoding the same picture files and nothing else.
 //
-//   findflag/round_setup        FindRounds::SetUpRound on findflag's TForm1:
+//   findflag/round_setup        startRound() on findflag's MainWindow:
 //                               the draws, the name, nine loads into the
 //                               picture boxes (each stretched to its box),
 //                               then their paint
-//   findflag/round_setup_floor  LoadPictureFile on the same nine files
-//   nameflag/new_round          klikClick on nameflag's TForm1: the draw,
-//                               the load into Image1 (stretched to it),
+//   findflag/round_setup_floor  loadPictureFile on the same nine files
+//   nameflag/new_round          startRound() on nameflag's MainWindow: the draw,
+//                               the load into its picture box (stretched to it),
 //                               then its paint
-//   nameflag/new_round_floor    LoadPictureFile on the same file
+//   nameflag/new_round_floor    loadPictureFile on the same file
 
-#include "findflag/form1.h"
-#include "nameflag/form1.h"
+#include "findflag/mainwindow.h"
+#include "nameflag/mainwindow.h"
 #include "picturefolder.h"
 #include "pictureloader.h"
 #include "platform.h"
@@ -40,16 +40,16 @@ class ReplayRandom final : public vexilo::RandomSource {
 public:
     explicit ReplayRandom(std::vector<int> draws)
         : m_draws(std::move(draws)) {}
-    int Below(int n) override {
+    int below(int n) override {
         const int value = m_draws[m_next];
         m_next = (m_next + 1) % m_draws.size();
         if (value >= n)
             std::abort();
         return value;
     }
-    void Reseed() override {}
+    void reseed() override {}
     // Back to the first recorded round.
-    void Rewind() { m_next = 0; }
+    void rewind() { m_next = 0; }
 
 private:
     std::vector<int> m_draws;
@@ -59,12 +59,12 @@ private:
 // Draws from a fixed seed and writes down what it drew.
 class RecordingRandom final : public vexilo::RandomSource {
 public:
-    int Below(int n) override {
+    int below(int n) override {
         const int value = std::uniform_int_distribution<int>(0, n - 1)(m_engine);
         draws.push_back(value);
         return value;
     }
-    void Reseed() override {}
+    void reseed() override {}
     std::vector<int> draws;
 
 private:
@@ -73,28 +73,21 @@ private:
 
 // The rounds of findflag that the benchmarks replay: their draws, and the
 // files each round loads in the order it loads them.
-class FindFlagScript final : public findflag::RoundWindow {
-public:
-    explicit FindFlagScript(const vexilo::PictureFolder& folder)
-        : m_folder(folder) {
+struct FindFlagScript {
+    explicit FindFlagScript(const vexilo::PictureFolder& folder) {
         RecordingRandom random;
         findflag::FindRounds rounds(random);
         for (int r = 0; r < RecordedRounds; ++r) {
             files.emplace_back();
-            rounds.SetUpRound(*this);
+            rounds.startRound();
+            for (int k = 1; k <= findflag::PlaceCount; ++k)
+                files.back().push_back(folder.fileFor(rounds.pictureFor(k)));
         }
         draws = random.draws;
-    }
-    void ShowTargetName(const QString&) override {}
-    void LoadPlacePicture(int, const QString& path) override {
-        files.back().push_back(m_folder.FileFor(path));
     }
 
     std::vector<int> draws;
     std::vector<std::vector<QString>> files;
-
-private:
-    const vexilo::PictureFolder& m_folder;
 };
 
 // The same for nameflag: one draw and one file a round.
@@ -103,7 +96,7 @@ struct NameFlagScript {
         RecordingRandom random;
         nameflag::NameRounds rounds(random);
         for (int r = 0; r < RecordedRounds; ++r)
-            files.push_back(folder.FileFor(rounds.DrawFlag()));
+            files.push_back(folder.fileFor(rounds.drawFlag().picturePath()));
         draws = random.draws;
     }
     std::vector<int> draws;
@@ -158,7 +151,7 @@ void roundsInWindow(benchmark::State& state, NewRound newRound) {
         state.SkipWithError("the main window did not become active");
         return;
     }
-    random.Rewind();
+    random.rewind();
     const FaultCounter faults(state);
     for (auto _ : state) {
         newRound(form);
@@ -167,8 +160,8 @@ void roundsInWindow(benchmark::State& state, NewRound newRound) {
 }
 
 void findflagRoundSetUp(benchmark::State& state) {
-    roundsInWindow<findflag::TForm1, FindFlagScript>(
-        state, [](findflag::TForm1& form) { form.Rounds().SetUpRound(form); });
+    roundsInWindow<findflag::MainWindow, FindFlagScript>(
+        state, [](findflag::MainWindow& form) { form.startRound(); });
     state.SetItemsProcessed(state.iterations() * findflag::PlaceCount);
 }
 
@@ -178,15 +171,15 @@ void findflagRoundSetUpFloor(benchmark::State& state) {
     const FaultCounter faults(state);
     for (auto _ : state) {
         for (const QString& file : script.files[round])
-            benchmark::DoNotOptimize(vexilo::LoadPictureFile(file));
+            benchmark::DoNotOptimize(vexilo::loadPictureFile(file));
         round = (round + 1) % script.files.size();
     }
     state.SetItemsProcessed(state.iterations() * findflag::PlaceCount);
 }
 
 void nameflagNewRound(benchmark::State& state) {
-    roundsInWindow<nameflag::TForm1, NameFlagScript>(
-        state, [](nameflag::TForm1& form) { form.klikClick(); });
+    roundsInWindow<nameflag::MainWindow, NameFlagScript>(
+        state, [](nameflag::MainWindow& form) { form.startRound(); });
 }
 
 void nameflagNewRoundFloor(benchmark::State& state) {
@@ -194,7 +187,7 @@ void nameflagNewRoundFloor(benchmark::State& state) {
     std::size_t round = 0;
     const FaultCounter faults(state);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(vexilo::LoadPictureFile(script.files[round]));
+        benchmark::DoNotOptimize(vexilo::loadPictureFile(script.files[round]));
         round = (round + 1) % script.files.size();
     }
 }
@@ -219,7 +212,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    vexilo::InitPlatform(app);
+    vexilo::initPlatform(app);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -106,12 +106,12 @@ template <typename Done> bool readLinesUntil(int fd, Done done) {
 // The private X server, started on first use and stopped at exit.
 class XServer {
 public:
-    static XServer& Instance() {
+    static XServer& instance() {
         static XServer server;
         return server;
     }
-    const std::string& Display() const { return m_display; }
-    const std::string& Error() const { return m_error; }
+    const std::string& display() const { return m_display; }
+    const std::string& error() const { return m_error; }
 
     ~XServer() {
         if (m_server.pid > 0) {
@@ -154,12 +154,12 @@ private:
 // Starts the program, waits until it has painted (after its first round,
 // for a trainer), kills it. Time: manual, fork to painted.
 void startUp(benchmark::State& state, const char* program, bool waitForRound) {
-    XServer& x = XServer::Instance();
-    if (x.Display().empty()) {
-        state.SkipWithError(x.Error().c_str());
+    XServer& x = XServer::instance();
+    if (x.display().empty()) {
+        state.SkipWithError(x.error().c_str());
         return;
     }
-    const std::vector<std::string> env = {"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb",
+    const std::vector<std::string> env = {"DISPLAY=" + x.display(), "QT_QPA_PLATFORM=xcb",
                                           std::string("QT_LOGGING_RULES=") + LoggingRules,
                                           "QT_MESSAGE_PATTERN=%{category}: %{message}",
                                           "LC_ALL=C.UTF-8"};

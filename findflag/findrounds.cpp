@@ -4,45 +4,34 @@
 
 namespace findflag {
 
-void FindRounds::DrawTarget() {
-    TargetIndex = m_random.Below(vexilo::FlagCount) + 1;
-    const vexilo::TFlagEntry& entry = vexilo::EntryByFindIndex(TargetIndex);
-    TargetName = entry.displayName();
-    TargetPath = entry.picturePath();
+using vexilo::entryByFindIndex;
+using vexilo::FlagCount;
+
+const vexilo::FlagEntry& FindRounds::startRound() {
+    m_targetIndex = m_random.below(FlagCount) + 1;
+    m_targetPlace = m_random.below(PlaceCount) + 1;
+    return target();
 }
 
-void FindRounds::DrawPosition() {
-    TargetPlace = m_random.Below(PlaceCount) + 1;
+QString FindRounds::pictureFor(int k) {
+    const QString targetPath = target().picturePath();
+    if (k == m_targetPlace)
+        return targetPath;
+    do
+        m_distractorPath = entryByFindIndex(m_random.below(FlagCount) + 1).picturePath();
+    while (m_distractorPath == targetPath);
+    return m_distractorPath;
 }
 
-void FindRounds::DrawDistractor() {
-    DistractorPath = vexilo::EntryByFindIndex(m_random.Below(vexilo::FlagCount) + 1).picturePath();
+vexilo::Judgement FindRounds::judgeClick(int k) {
+    m_clickedPlace = k;
+    const bool right = m_clickedPlace == m_targetPlace;
+    m_score.record(right);
+    return {right, m_targetIndex ? &target() : nullptr};
 }
 
-void FindRounds::SetUpRound(RoundWindow& window) {
-    DrawTarget();
-    window.ShowTargetName(TargetName);
-    DrawPosition();
-    for (int k = 1; k <= PlaceCount; ++k) {
-        if (k == TargetPlace) {
-            window.LoadPlacePicture(k, TargetPath);
-        } else {
-            do
-                DrawDistractor();
-            while (DistractorPath == TargetPath);
-            window.LoadPlacePicture(k, DistractorPath);
-        }
-    }
-}
-
-bool FindRounds::JudgeClick(int k) {
-    ClickedPlace = k;
-    if (ClickedPlace == TargetPlace) {
-        Score.RecordRight();
-        return true;
-    }
-    Score.RecordWrong();
-    return false;
+const vexilo::FlagEntry& FindRounds::target() const {
+    return entryByFindIndex(m_targetIndex);
 }
 
 } // namespace findflag

@@ -1,55 +1,55 @@
 #pragma once
 
+#include "judgement.h"
 #include "randomsource.h"
 #include "score.h"
 
 #include <QString>
 
+namespace vexilo {
+class FlagEntry;
+}
+
 namespace findflag {
 
 inline constexpr int PlaceCount = 9;
 
-// What setting up a round needs of the window that shows it.
-class RoundWindow {
-public:
-    virtual void ShowTargetName(const QString& name) = 0;
-    // Loads the picture at path (as the catalogue writes it) into place k,
-    // 1..9. Throws vexilo::PictureError when it cannot; the place then keeps
-    // the picture it had.
-    virtual void LoadPlacePicture(int k, const QString& path) = 0;
-
-protected:
-    ~RoundWindow() = default;
-};
-
 // The round state and the score of one run. Places are numbered 1..9 row by
 // row, top left to bottom right.
+//
+// A round is drawn as it is shown: startRound() draws the target and its
+// place, then pictureFor() draws the picture of each place in turn, the
+// moment the window is about to load it. A window that cannot load a
+// picture stops asking, and nothing more is drawn for that round.
 class FindRounds {
 public:
     explicit FindRounds(vexilo::RandomSource& random)
         : m_random(random) {}
 
-    int TargetIndex = 0; // FindIndex of the target flag
-    QString TargetName;
-    QString TargetPath;
-    int TargetPlace = 0;    // place that holds the target's picture
-    int ClickedPlace = 0;   // place of the click judged last
-    QString DistractorPath; // the distractor drawn last, kept across rounds
-    vexilo::TScore Score;
+    // Draws the flag to find and the place that will hold its picture.
+    const vexilo::FlagEntry& startRound();
+    // The picture (as the catalogue writes it) for place k, 1..9, asked in
+    // order: the target's at its place, anywhere else a distractor drawn
+    // afresh, drawn again while it is the target.
+    QString pictureFor(int k);
+    // Judges a click on place k and counts it.
+    vexilo::Judgement judgeClick(int k);
 
-    void DrawTarget();
-    void DrawPosition();
-    void DrawDistractor();
-    // Draws a target and its place, shows the name and fills the nine places.
-    // A picture that fails to load ends the set-up at that place: the
-    // PictureError goes to the caller, later places are left as they were
-    // and nothing more is drawn.
-    void SetUpRound(RoundWindow& window);
-    // Judges a click on place k and counts it; true for the right place.
-    bool JudgeClick(int k);
+    const vexilo::Score& score() const { return m_score; }
+    const vexilo::FlagEntry& target() const;
+    int targetIndex() const { return m_targetIndex; }   // the target's findIndex
+    int targetPlace() const { return m_targetPlace; }   // place of the target's picture
+    int clickedPlace() const { return m_clickedPlace; } // place of the click judged last
+    // The distractor drawn last, kept across rounds.
+    const QString& distractorPath() const { return m_distractorPath; }
 
 private:
     vexilo::RandomSource& m_random;
+    int m_targetIndex = 0;
+    int m_targetPlace = 0;
+    int m_clickedPlace = 0;
+    QString m_distractorPath;
+    vexilo::Score m_score;
 };
 
 } // namespace findflag

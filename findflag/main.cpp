@@ -1,31 +1,28 @@
-#include "aboutbox.h"
-#include "form1.h"
-#include "form2.h"
+#include "aboutwindow.h"
+#include "answerwindow.h"
+#include "mainwindow.h"
 #include "picturefolder.h"
 #include "platform.h"
 #include "randomsource.h"
 
 #include <QApplication>
-#include <QIcon>
-#include <QPixmap>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    vexilo::InitPlatform(app);
-    app.setWindowIcon(
-        QIcon(QPixmap::fromImage(vexilo::ProgramIcon(QStringLiteral(":/icons/findflag.xpm")))));
+    vexilo::initPlatform(app);
 
     // The main window first, then the answer window and the about window,
     // both hidden.
     vexilo::StdRandomSource random;
-    findflag::TForm1 Form1(random, vexilo::PictureFolder::ForProgram());
-    findflag::TForm2 Form2(&Form1);
-    vexilo::TAboutBox AboutBox(vexilo::FindFlagAbout);
-    Form1.SetAnswerWindow(&Form2);
-    Form1.SetAboutBox(&AboutBox);
+    const vexilo::PictureFolder folder = vexilo::PictureFolder::forProgram();
+    findflag::MainWindow mainWindow(random, folder);
+    findflag::AnswerWindow answerWindow(&mainWindow, folder);
+    vexilo::AboutWindow aboutWindow(vexilo::FindFlagAbout);
+    mainWindow.setAnswerWindow(&answerWindow);
+    mainWindow.setAboutWindow(&aboutWindow);
 
-    // The main window, centred; its first activation sets up the first round.
-    Form1.show();
-    Form1.activateWindow();
+    // The main window, centred; its first activation starts the first round.
+    mainWindow.show();
+    mainWindow.activateWindow();
     return app.exec();
 }

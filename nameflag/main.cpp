@@ -1,27 +1,23 @@
-#include "aboutbox.h"
-#include "form1.h"
+#include "aboutwindow.h"
+#include "mainwindow.h"
 #include "picturefolder.h"
 #include "platform.h"
 #include "randomsource.h"
 
 #include <QApplication>
-#include <QIcon>
-#include <QPixmap>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    vexilo::InitPlatform(app);
-    app.setWindowIcon(
-        QIcon(QPixmap::fromImage(vexilo::ProgramIcon(QStringLiteral(":/icons/nameflag.xpm")))));
+    vexilo::initPlatform(app);
 
     // The main window first, then the about window, hidden.
     vexilo::StdRandomSource random;
-    nameflag::TForm1 Form1(random, vexilo::PictureFolder::ForProgram());
-    vexilo::TAboutBox AboutBox(vexilo::NameFlagAbout);
-    Form1.SetAboutBox(&AboutBox);
+    nameflag::MainWindow mainWindow(random, vexilo::PictureFolder::forProgram());
+    vexilo::AboutWindow aboutWindow(vexilo::NameFlagAbout);
+    mainWindow.setAboutWindow(&aboutWindow);
 
-    // The main window, centred; its first activation sets up the first round.
-    Form1.show();
-    Form1.activateWindow();
+    // The main window, centred; its first activation starts the first round.
+    mainWindow.show();
+    mainWindow.activateWindow();
     return app.exec();
 }

@@ -4,38 +4,18 @@
 
 namespace nameflag {
 
-using vexilo::FormatCount;
-using vexilo::FormatPercent;
+using vexilo::entryByNameIndex;
 
-QString NameRounds::DrawFlag() {
-    TargetIndex = m_random.Below(vexilo::FlagCount) + 1;
-    return vexilo::EntryByNameIndex(TargetIndex).picturePath();
+const vexilo::FlagEntry& NameRounds::drawFlag() {
+    m_targetIndex = m_random.below(vexilo::FlagCount) + 1;
+    return entryByNameIndex(m_targetIndex);
 }
 
-void NameRounds::GiveAnswer(int k, RoundWindow& window) {
-    AnswerIndex = k;
-    JudgeAnswer(AnswerIndex, window);
-}
-
-void NameRounds::JudgeAnswer(int answerIndex, RoundWindow& window) {
-    if (answerIndex == TargetIndex) {
-        Score.RecordRight();
-        window.ShowScore(ScoreDisplay::zadane, FormatCount(Score.AskedCount));
-        window.ShowScore(ScoreDisplay::dobre, FormatCount(Score.RightCount));
-        Score.UpdatePercent();
-        window.ShowScore(ScoreDisplay::procent,
-                         FormatPercent(Score.Percent, window.DecimalSeparator()));
-    } else {
-        Score.RecordWrong();
-        window.ShowScore(ScoreDisplay::zadane, FormatCount(Score.AskedCount));
-        window.ShowScore(ScoreDisplay::zle, FormatCount(Score.WrongCount));
-        Score.UpdatePercent();
-        window.ShowScore(ScoreDisplay::procent,
-                         FormatPercent(Score.Percent, window.DecimalSeparator()));
-        window.ShowErrorBox(QString::fromUtf16(WrongAnswerPrefix) +
-                            window.ButtonCaption(TargetIndex));
-    }
-    window.klikClick();
+vexilo::Judgement NameRounds::judgeAnswer(int k) {
+    m_answerIndex = k;
+    const bool right = m_answerIndex == m_targetIndex;
+    m_score.record(right);
+    return {right, m_targetIndex ? &entryByNameIndex(m_targetIndex) : nullptr};
 }
 
 } // namespace nameflag

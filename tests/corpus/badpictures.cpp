@@ -150,7 +150,7 @@ Bitmap plain24(int headerSize = 40) {
     b.width = 6;
     b.height = 4;
     b.bits = 24;
-    b.pixels = Rows(6, 4, 24, false, pattern(6, Red, Blue, Green));
+    b.pixels = rows(6, 4, 24, false, pattern(6, Red, Blue, Green));
     return b;
 }
 
@@ -161,7 +161,7 @@ Bitmap paletted8() {
     b.bits = 8;
     b.palette = {Slate, Red, Green, Blue};
     b.coloursUsed = 4;
-    b.pixels = Rows(6, 4, 8, false, pattern(6, 1, 2, 0));
+    b.pixels = rows(6, 4, 8, false, pattern(6, 1, 2, 0));
     return b;
 }
 
@@ -172,7 +172,7 @@ Bitmap bitfields32() {
     b.bits = 32;
     b.compression = BitFields;
     b.masks = {0x00ff0000, 0x0000ff00, 0x000000ff};
-    b.pixels = Rows(6, 4, 32, false, pattern(6, Red, Blue, Green));
+    b.pixels = rows(6, 4, 32, false, pattern(6, Red, Blue, Green));
     return b;
 }
 
@@ -221,16 +221,16 @@ QList<Entry> validEntries() {
     one.height = 5;
     one.bits = 1;
     one.palette = {Navy, Yellow};
-    one.pixels = Rows(13, 5, 1, false, pattern(13, 1, 1, 0));
-    list << good("good-1bit.bmp", Encode(one), size, patternSamples(size, Yellow, Yellow, Navy));
+    one.pixels = rows(13, 5, 1, false, pattern(13, 1, 1, 0));
+    list << good("good-1bit.bmp", encode(one), size, patternSamples(size, Yellow, Yellow, Navy));
 
     Bitmap four;
     four.width = 13;
     four.height = 5;
     four.bits = 4;
     four.palette = sixteenColours();
-    four.pixels = Rows(13, 5, 4, false, pattern(13, 5, 15, 0));
-    list << good("good-4bit.bmp", Encode(four), size,
+    four.pixels = rows(13, 5, 4, false, pattern(13, 5, 15, 0));
+    list << good("good-4bit.bmp", encode(four), size,
                  patternSamples(size, four.palette[5], four.palette[15], four.palette[0]));
 
     Bitmap eight;
@@ -239,39 +239,39 @@ QList<Entry> validEntries() {
     eight.bits = 8;
     eight.palette = {Slate, Red, Green};
     eight.coloursUsed = 3;
-    eight.pixels = Rows(13, 5, 8, false, pattern(13, 1, 2, 0));
-    list << good("good-8bit-3-colours.bmp", Encode(eight), size,
+    eight.pixels = rows(13, 5, 8, false, pattern(13, 1, 2, 0));
+    list << good("good-8bit-3-colours.bmp", encode(eight), size,
                  patternSamples(size, Red, Green, Slate));
 
     Bitmap full = eight;
     full.palette = allColours();
     full.coloursUsed = 0;
-    full.pixels = Rows(13, 5, 8, false, pattern(13, 200, 255, 17));
-    list << good("good-8bit-256-colours.bmp", Encode(full), size,
+    full.pixels = rows(13, 5, 8, false, pattern(13, 200, 255, 17));
+    list << good("good-8bit-256-colours.bmp", encode(full), size,
                  patternSamples(size, full.palette[200], full.palette[255], full.palette[17]));
 
     // Pixels whose index is past the end of a short colour table show black.
     Bitmap beyond = eight;
-    beyond.pixels = Rows(13, 5, 8, false, pattern(13, 200, 255, 1));
-    list << good("good-8bit-index-past-table.bmp", Encode(beyond), size,
+    beyond.pixels = rows(13, 5, 8, false, pattern(13, 200, 255, 1));
+    list << good("good-8bit-index-past-table.bmp", encode(beyond), size,
                  patternSamples(size, Black, Black, Red));
 
     Bitmap fourBeyond = four;
     fourBeyond.palette = {Slate, Red};
     fourBeyond.coloursUsed = 2;
-    fourBeyond.pixels = Rows(13, 5, 4, false, pattern(13, 15, 2, 1));
-    list << good("good-4bit-index-past-table.bmp", Encode(fourBeyond), size,
+    fourBeyond.pixels = rows(13, 5, 4, false, pattern(13, 15, 2, 1));
+    list << good("good-4bit-index-past-table.bmp", encode(fourBeyond), size,
                  patternSamples(size, Black, Black, Red));
 
     Bitmap oneColour = one;
     oneColour.palette = {Yellow};
     oneColour.coloursUsed = 1;
-    list << good("good-1bit-one-colour.bmp", Encode(oneColour), size,
+    list << good("good-1bit-one-colour.bmp", encode(oneColour), size,
                  patternSamples(size, Black, Black, Yellow));
 
     Bitmap gap = eight;
     gap.gap = QByteArray(6, '\x55');
-    list << good("good-8bit-gap-before-pixels.bmp", Encode(gap), size,
+    list << good("good-8bit-gap-before-pixels.bmp", encode(gap), size,
                  patternSamples(size, Red, Green, Slate));
 
     Bitmap rgb555;
@@ -280,102 +280,102 @@ QList<Entry> validEntries() {
     rgb555.bits = 16;
     // Readers widen 5 and 6 bits to 8 either by shifting (31 -> 248) or by
     // repeating the high bits (31 -> 255); for small values both agree.
-    rgb555.pixels = Rows(13, 5, 16, false, pattern(13, 3u << 10, 3u, 3u << 5));
-    list << good("good-16bit.bmp", Encode(rgb555), size,
+    rgb555.pixels = rows(13, 5, 16, false, pattern(13, 3u << 10, 3u, 3u << 5));
+    list << good("good-16bit.bmp", encode(rgb555), size,
                  patternSamples(size, qRgb(24, 0, 0), qRgb(0, 0, 24), qRgb(0, 24, 0)));
 
     Bitmap rgb565 = rgb555;
     rgb565.compression = BitFields;
     rgb565.masks = {0xf800, 0x07e0, 0x001f};
-    rgb565.pixels = Rows(13, 5, 16, false, pattern(13, 3u << 11, 3u, 7u << 5));
+    rgb565.pixels = rows(13, 5, 16, false, pattern(13, 3u << 11, 3u, 7u << 5));
     const QList<Sample> samples565 =
         patternSamples(size, qRgb(24, 0, 0), qRgb(0, 0, 24), qRgb(0, 28, 0));
-    list << good("good-16bit-bitfields.bmp", Encode(rgb565), size, samples565);
+    list << good("good-16bit-bitfields.bmp", encode(rgb565), size, samples565);
 
     Bitmap rgb24 = plain24();
     rgb24.width = 13;
     rgb24.height = 5;
-    rgb24.pixels = Rows(13, 5, 24, false, pattern(13, Red, Blue, Green));
-    list << good("good-24bit.bmp", Encode(rgb24), size, patternSamples(size, Red, Blue, Green));
+    rgb24.pixels = rows(13, 5, 24, false, pattern(13, Red, Blue, Green));
+    list << good("good-24bit.bmp", encode(rgb24), size, patternSamples(size, Red, Blue, Green));
 
     Bitmap topDown = rgb24;
     topDown.height = -5;
-    topDown.pixels = Rows(13, 5, 24, true, pattern(13, Red, Blue, Green));
-    list << good("good-24bit-top-down.bmp", Encode(topDown), size,
+    topDown.pixels = rows(13, 5, 24, true, pattern(13, Red, Blue, Green));
+    list << good("good-24bit-top-down.bmp", encode(topDown), size,
                  patternSamples(size, Red, Blue, Green));
 
     Bitmap core = rgb24;
     core.headerSize = 12;
-    list << good("good-core-header-24bit.bmp", Encode(core), size,
+    list << good("good-core-header-24bit.bmp", encode(core), size,
                  patternSamples(size, Red, Blue, Green));
 
     Bitmap core8 = eight;
     core8.headerSize = 12;
     core8.palette = allColours();
-    core8.pixels = Rows(13, 5, 8, false, pattern(13, 1, 2, 0));
-    list << good("good-core-header-8bit.bmp", Encode(core8), size,
+    core8.pixels = rows(13, 5, 8, false, pattern(13, 1, 2, 0));
+    list << good("good-core-header-8bit.bmp", encode(core8), size,
                  patternSamples(size, core8.palette[1], core8.palette[2], core8.palette[0]));
 
     Bitmap rgb32;
     rgb32.width = 13;
     rgb32.height = 5;
     rgb32.bits = 32;
-    rgb32.pixels = Rows(13, 5, 32, false, pattern(13, 0xff0000u, 0x0000ffu, 0x00ff00u));
-    list << good("good-32bit.bmp", Encode(rgb32), size, patternSamples(size, Red, Blue, Green));
+    rgb32.pixels = rows(13, 5, 32, false, pattern(13, 0xff0000u, 0x0000ffu, 0x00ff00u));
+    list << good("good-32bit.bmp", encode(rgb32), size, patternSamples(size, Red, Blue, Green));
 
     Bitmap fields32 = rgb32;
     fields32.compression = BitFields;
     fields32.masks = {0x000000ff, 0x0000ff00, 0x00ff0000}; // red in the low byte
-    fields32.pixels = Rows(13, 5, 32, false, pattern(13, 0x0000ffu, 0xff0000u, 0x00ff00u));
-    list << good("good-32bit-bitfields.bmp", Encode(fields32), size,
+    fields32.pixels = rows(13, 5, 32, false, pattern(13, 0x0000ffu, 0xff0000u, 0x00ff00u));
+    list << good("good-32bit-bitfields.bmp", encode(fields32), size,
                  patternSamples(size, Red, Blue, Green));
 
     const QColor halfRed(255, 0, 0, 128);
     Bitmap v4 = fields32;
     v4.headerSize = 108;
     v4.masks = {0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000};
-    v4.pixels = Rows(13, 5, 32, false, pattern(13, 0x80ff0000u, 0xff0000ffu, 0xff00ff00u));
-    list << good("good-v4-header-32bit-alpha.bmp", Encode(v4), size,
+    v4.pixels = rows(13, 5, 32, false, pattern(13, 0x80ff0000u, 0xff0000ffu, 0xff00ff00u));
+    list << good("good-v4-header-32bit-alpha.bmp", encode(v4), size,
                  patternSamples(size, halfRed, Blue, Green));
 
     Bitmap v5 = rgb24;
     v5.headerSize = 124;
-    list << good("good-v5-header-24bit.bmp", Encode(v5), size,
+    list << good("good-v5-header-24bit.bmp", encode(v5), size,
                  patternSamples(size, Red, Blue, Green));
 
     Bitmap v5eight = eight;
     v5eight.headerSize = 124;
-    list << good("good-v5-header-8bit.bmp", Encode(v5eight), size,
+    list << good("good-v5-header-8bit.bmp", encode(v5eight), size,
                  patternSamples(size, Red, Green, Slate));
 
     Bitmap os2 = rgb24;
     os2.headerSize = 64;
-    list << good("good-os2-header-24bit.bmp", Encode(os2), size,
+    list << good("good-os2-header-24bit.bmp", encode(os2), size,
                  patternSamples(size, Red, Blue, Green));
 
     Bitmap v2 = rgb565;
     v2.headerSize = 52;
-    list << good("good-v2-header-16bit-bitfields.bmp", Encode(v2), size, samples565);
+    list << good("good-v2-header-16bit-bitfields.bmp", encode(v2), size, samples565);
 
     Bitmap v3 = v4;
     v3.headerSize = 56;
-    list << good("good-v3-header-32bit-alpha.bmp", Encode(v3), size,
+    list << good("good-v3-header-32bit-alpha.bmp", encode(v3), size,
                  patternSamples(size, halfRed, Blue, Green));
 
     Bitmap v3eight = eight;
     v3eight.headerSize = 56;
-    list << good("good-v3-header-8bit.bmp", Encode(v3eight), size,
+    list << good("good-v3-header-8bit.bmp", encode(v3eight), size,
                  patternSamples(size, Red, Green, Slate));
 
     Bitmap v2plain = rgb24;
     v2plain.headerSize = 52;
-    list << good("good-v2-header-24bit.bmp", Encode(v2plain), size,
+    list << good("good-v2-header-24bit.bmp", encode(v2plain), size,
                  patternSamples(size, Red, Blue, Green));
 
     // 6 x 4: three rows of slate with a green last pixel, a red top row.
     const QByteArray lowerRow = run(5, 0) + run(1, 2) + endOfLine();
     list << good("good-rle8.bmp",
-                 Encode(rle8(6, 4,
+                 encode(rle8(6, 4,
                              lowerRow + lowerRow + lowerRow + absolute8({1, 1, 1, 1, 1, 1}) +
                                  endOfLine() + endOfBitmap())),
                  QSize(6, 4), patternSamples(QSize(6, 4), Red, Green, Slate));
@@ -383,7 +383,7 @@ QList<Entry> validEntries() {
     // 8 x 4: red at the left of the bottom row, a jump, green, and the end
     // of the bitmap long before its last row. What the codes skip is colour 0.
     list << good("good-rle8-delta-and-early-end.bmp",
-                 Encode(rle8(8, 4, run(2, 1) + delta(3, 1) + run(3, 2) + endOfBitmap())),
+                 encode(rle8(8, 4, run(2, 1) + delta(3, 1) + run(3, 2) + endOfBitmap())),
                  QSize(8, 4),
                  {{{0, 3}, Red},
                   {{4, 3}, Slate},
@@ -395,14 +395,14 @@ QList<Entry> validEntries() {
                   {{7, 0}, Slate}});
 
     list << good("good-rle8-index-past-table.bmp",
-                 Encode(rle8(6, 2, run(6, 9) + endOfLine() + run(6, 1) + endOfBitmap())),
+                 encode(rle8(6, 2, run(6, 9) + endOfLine() + run(6, 1) + endOfBitmap())),
                  QSize(6, 2), {{{0, 1}, Black}, {{5, 1}, Black}, {{0, 0}, Red}});
 
     // 7 x 3: the bottom row coded as runs, the middle one absolute, the top
     // row one run of two alternating colours.
     list << good(
         "good-rle4.bmp",
-        Encode(rle4(7, 3,
+        encode(rle4(7, 3,
                     run(6, 0x00) + run(1, 0x22) + endOfLine() + absolute4({0, 0, 0, 0, 0, 0, 2}) +
                         endOfLine() + run(7, 0x13) + endOfBitmap())),
         QSize(7, 3),
@@ -418,8 +418,8 @@ QList<Entry> validEntries() {
 
 QList<Entry> badEntries() {
     QList<Entry> list;
-    const QByteArray good24 = Encode(plain24());
-    const QByteArray good8 = Encode(paletted8());
+    const QByteArray good24 = encode(plain24());
+    const QByteArray good8 = encode(paletted8());
     const QString tooLarge = QStringLiteral("is too large");
 
     list << bad("bad-empty.bmp", QByteArray(""), "the file is empty");
@@ -438,7 +438,7 @@ QList<Entry> badEntries() {
     list << bad("bad-bm-then-noise.bmp", noise, "unknown header size");
 
     list << bad("bad-header-cut-short.bmp", good24.left(14 + 30), "the header is cut short");
-    list << bad("bad-v5-header-cut-short.bmp", Encode(plain24(124)).left(14 + 100),
+    list << bad("bad-v5-header-cut-short.bmp", encode(plain24(124)).left(14 + 100),
                 "the header is cut short");
     list << bad("bad-header-size-0.bmp", with32(good24, HeaderSizeAt, 0), "unknown header size 0");
     list << bad("bad-header-size-41.bmp", with32(good24, HeaderSizeAt, 41),
@@ -449,7 +449,7 @@ QList<Entry> badEntries() {
     list << bad("bad-zero-width.bmp", with32(good24, WidthAt, 0), "size 0 x 4");
     list << bad("bad-zero-height.bmp", with32(good24, HeightAt, 0), "size 6 x 0");
     list << bad("bad-negative-width.bmp", with32(good24, WidthAt, quint32(-6)), "size -6 x 4");
-    list << bad("bad-core-zero-height.bmp", with16(Encode(plain24(12)), CoreHeightAt, 0),
+    list << bad("bad-core-zero-height.bmp", with16(encode(plain24(12)), CoreHeightAt, 0),
                 "size 6 x 0");
     list << bad("bad-100000x100000.bmp", with32(with32(good24, WidthAt, 100000), HeightAt, 100000),
                 "size 100000 x 100000 " + tooLarge);
@@ -461,7 +461,7 @@ QList<Entry> badEntries() {
     list << bad("bad-8192x8192.bmp", with32(with32(good24, WidthAt, 8192), HeightAt, 8192),
                 "size 8192 x 8192 " + tooLarge);
     list << bad("bad-core-65535x65535.bmp",
-                with16(with16(Encode(plain24(12)), CoreWidthAt, 65535), CoreHeightAt, 65535),
+                with16(with16(encode(plain24(12)), CoreWidthAt, 65535), CoreHeightAt, 65535),
                 "size 65535 x 65535 " + tooLarge);
 
     list << bad("bad-zero-planes.bmp", with16(good24, PlanesAt, 0), "0 colour planes");
@@ -482,13 +482,13 @@ QList<Entry> badEntries() {
     oneBit.height = 8;
     oneBit.bits = 1;
     oneBit.palette = {Navy, Yellow};
-    oneBit.pixels = Rows(13, 8, 1, false, pattern(13, 1, 1, 0));
-    const QByteArray good1 = Encode(oneBit);
+    oneBit.pixels = rows(13, 8, 1, false, pattern(13, 1, 1, 0));
+    const QByteArray good1 = encode(oneBit);
     list << bad("bad-colour-table-max.bmp", with32(good1, ColoursUsedAt, 0xffffffff),
                 "a colour table of 4294967295 entries");
     Bitmap shortTable = paletted8();
     shortTable.coloursUsed = 0; // claims all 256 colours, has 4
-    list << bad("bad-colour-table-cut-short.bmp", Encode(shortTable),
+    list << bad("bad-colour-table-cut-short.bmp", encode(shortTable),
                 "the colour table is cut short");
 
     list << bad("bad-offset-past-end.bmp", with32(good24, PixelOffsetAt, good24.size() + 100),
@@ -500,10 +500,10 @@ QList<Entry> badEntries() {
     list << bad("bad-offset-in-colour-table.bmp", with32(good8, PixelOffsetAt, 14 + 40 + 4),
                 "pixel data offset 58");
     list << bad("bad-offset-on-bitfield-masks.bmp",
-                with32(Encode(bitfields32()), PixelOffsetAt, 14 + 40), "pixel data offset 54");
+                with32(encode(bitfields32()), PixelOffsetAt, 14 + 40), "pixel data offset 54");
     Bitmap noPixels = paletted8();
     noPixels.pixels.clear();
-    list << bad("bad-no-pixel-data.bmp", Encode(noPixels), "pixel data offset 70");
+    list << bad("bad-no-pixel-data.bmp", encode(noPixels), "pixel data offset 70");
 
     list << bad("bad-24bit-pixels-cut-short.bmp", good24.left(good24.size() - 5),
                 "the pixel data is cut short");
@@ -521,41 +521,41 @@ QList<Entry> badEntries() {
     const QString cutShort = QStringLiteral("the pixel data is cut short");
     const QByteArray row4 = run(4, 1) + endOfLine();
     list << bad("bad-rle8-top-down.bmp",
-                with32(Encode(rle8(4, 2, row4 + row4 + endOfBitmap())), HeightAt, quint32(-2)),
+                with32(encode(rle8(4, 2, row4 + row4 + endOfBitmap())), HeightAt, quint32(-2)),
                 "a compressed bitmap stored top-down");
     // Believed, this one would cost 400 MB for a few bytes of file.
-    list << bad("bad-rle8-20000x20000.bmp", Encode(rle8(20000, 20000, endOfBitmap())),
+    list << bad("bad-rle8-20000x20000.bmp", encode(rle8(20000, 20000, endOfBitmap())),
                 "size 20000 x 20000 " + tooLarge);
     list << bad("bad-rle8-run-overruns-row.bmp",
-                Encode(rle8(4, 2, run(5, 1) + endOfLine() + row4 + endOfBitmap())),
+                encode(rle8(4, 2, run(5, 1) + endOfLine() + row4 + endOfBitmap())),
                 "a run of 5 pixels " + overrun);
     list << bad("bad-rle8-run-overruns-last-row.bmp",
-                Encode(rle8(4, 2, row4 + run(3, 1) + run(2, 2) + endOfBitmap())),
+                encode(rle8(4, 2, row4 + run(3, 1) + run(2, 2) + endOfBitmap())),
                 "a run of 2 pixels " + overrun);
     list << bad("bad-rle8-absolute-overruns-row.bmp",
-                Encode(rle8(4, 2, absolute8({1, 2, 3, 1, 2, 3}) + endOfLine() + endOfBitmap())),
+                encode(rle8(4, 2, absolute8({1, 2, 3, 1, 2, 3}) + endOfLine() + endOfBitmap())),
                 "a run of 6 pixels " + overrun);
     list << bad("bad-rle8-past-last-row.bmp",
-                Encode(rle8(4, 2, row4 + row4 + row4 + endOfBitmap())), pastEnd);
+                encode(rle8(4, 2, row4 + row4 + row4 + endOfBitmap())), pastEnd);
     list << bad("bad-rle8-delta-past-last-row.bmp",
-                Encode(rle8(4, 2, delta(0, 2) + run(1, 1) + endOfBitmap())), outside);
+                encode(rle8(4, 2, delta(0, 2) + run(1, 1) + endOfBitmap())), outside);
     list << bad("bad-rle8-delta-past-row-end.bmp",
-                Encode(rle8(4, 2, delta(200, 0) + endOfBitmap())), outside);
-    list << bad("bad-rle8-cut-short.bmp", Encode(rle8(4, 2, row4 + run(4, 1))), cutShort);
+                encode(rle8(4, 2, delta(200, 0) + endOfBitmap())), outside);
+    list << bad("bad-rle8-cut-short.bmp", encode(rle8(4, 2, row4 + run(4, 1))), cutShort);
     list << bad("bad-rle8-absolute-cut-short.bmp",
-                Encode(rle8(32, 2, QByteArray::fromHex("0014010203"))), cutShort);
-    list << bad("bad-rle8-delta-cut-short.bmp", Encode(rle8(4, 2, row4 + run(0, 2) + "\x01")),
+                encode(rle8(32, 2, QByteArray::fromHex("0014010203"))), cutShort);
+    list << bad("bad-rle8-delta-cut-short.bmp", encode(rle8(4, 2, row4 + run(0, 2) + "\x01")),
                 cutShort);
     list << bad("bad-rle4-run-overruns-row.bmp",
-                Encode(rle4(5, 2, run(7, 0x11) + endOfLine() + endOfBitmap())),
+                encode(rle4(5, 2, run(7, 0x11) + endOfLine() + endOfBitmap())),
                 "a run of 7 pixels " + overrun);
     list << bad("bad-rle4-absolute-overruns-row.bmp",
-                Encode(rle4(5, 2, absolute4({1, 2, 3, 1, 2, 3}) + endOfLine() + endOfBitmap())),
+                encode(rle4(5, 2, absolute4({1, 2, 3, 1, 2, 3}) + endOfLine() + endOfBitmap())),
                 "a run of 6 pixels " + overrun);
     list << bad("bad-rle4-past-last-row.bmp",
-                Encode(rle4(5, 1, run(5, 0x12) + endOfLine() + run(5, 0x12) + endOfBitmap())),
+                encode(rle4(5, 1, run(5, 0x12) + endOfLine() + run(5, 0x12) + endOfBitmap())),
                 pastEnd);
-    list << bad("bad-rle4-cut-short.bmp", Encode(rle4(5, 2, run(5, 0x12) + endOfLine())), cutShort);
+    list << bad("bad-rle4-cut-short.bmp", encode(rle4(5, 2, run(5, 0x12) + endOfLine())), cutShort);
 
     list << special("bad-missing.bmp", Kind::Missing, "no such file");
     list << special("bad-folder.bmp", Kind::Folder, "it is a folder, not a file");
@@ -573,7 +573,7 @@ QList<Entry> badEntries() {
 
 } // namespace
 
-QByteArray Encode(const Bitmap& b) {
+QByteArray encode(const Bitmap& b) {
     const bool core = b.headerSize == 12;
     QByteArray header(b.headerSize, '\0');
     put32(header, 0, b.headerSize);
@@ -625,11 +625,11 @@ QByteArray Encode(const Bitmap& b) {
     return file;
 }
 
-QList<Entry> Entries() {
+QList<Entry> entries() {
     return validEntries() + badEntries();
 }
 
-bool Create(const Entry& entry, const QString& dir, QString* error) {
+bool create(const Entry& entry, const QString& dir, QString* error) {
     const QString path = QDir(dir).filePath(entry.name);
     const QByteArray native = QFile::encodeName(path);
     auto failed = [&](const char* what) {

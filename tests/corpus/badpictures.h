@@ -33,13 +33,13 @@ struct Bitmap {
     std::optional<quint32> pixelOffset; // written instead of the true offset
 };
 
-QByteArray Encode(const Bitmap& bitmap);
+QByteArray encode(const Bitmap& bitmap);
 
 // Uncompressed pixel data for a picture whose pixel (x, y), y = 0 at the
 // top, has the value value(x, y): a colour index for 1, 4 and 8 bits, the
 // stored 16-bit word, a QRgb for 24 bits, the stored 32-bit word.
 template <typename Value>
-QByteArray Rows(int width, int height, int bits, bool topDown, Value value);
+QByteArray rows(int width, int height, int bits, bool topDown, Value value);
 
 enum class Kind {
     File,         // a file with the given bytes
@@ -70,16 +70,16 @@ struct Entry {
     bool valid() const { return reason.isEmpty(); }
 };
 
-QList<Entry> Entries();
+QList<Entry> entries();
 
 // Makes the entry in folder dir. Returns false, with the cause in *error,
 // when the system refuses (no named pipes, no symbolic links).
-bool Create(const Entry& entry, const QString& dir, QString* error);
+bool create(const Entry& entry, const QString& dir, QString* error);
 
 // ---------------------------------------------------------------------------
 
 template <typename Value>
-QByteArray Rows(int width, int height, int bits, bool topDown, Value value) {
+QByteArray rows(int width, int height, int bits, bool topDown, Value value) {
     const int rowBytes = (width * bits + 31) / 32 * 4;
     QByteArray data(rowBytes * height, '\0');
     for (int y = 0; y < height; ++y) {

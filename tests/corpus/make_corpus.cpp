@@ -27,11 +27,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     int failures = 0;
-    for (const corpus::Entry& entry : corpus::Entries()) {
+    for (const corpus::Entry& entry : corpus::entries()) {
         if (seeds && entry.kind != corpus::Kind::File)
             continue;
         QString error;
-        if (!corpus::Create(entry, dir, &error)) {
+        if (!corpus::create(entry, dir, &error)) {
             err << "make_corpus: " << error << "\n";
             ++failures;
         }

@@ -20,7 +20,7 @@ const QString FileName = QStringLiteral("fuzz.bmp");
 const QString MessageStart = QStringLiteral("Cannot load the picture \"fuzz.bmp\": ");
 
 // The largest picture box: findflag's answer window.
-const QSize BoxSize(209, 121);
+const QSize boxSize(209, 121);
 
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     QImage image;
     try {
-        image = vexilo::DecodeBitmap(bytes, FileName);
+        image = vexilo::decodeBitmap(bytes, FileName);
     } catch (const vexilo::PictureError& e) {
         const QString message = e.message();
         if (!message.startsWith(MessageStart) || !message.endsWith(QLatin1Char('.')) ||

@@ -41,16 +41,16 @@ public:
         int value; // 1..bound, as the programs think of it
     };
 
-    int Below(int n) override {
+    int below(int n) override {
         const int value = std::uniform_int_distribution<int>(0, n - 1)(m_engine);
         draws.push_back({n, value + 1});
         ++drawCount;
         return value;
     }
-    void Reseed() override { ++reseeds; }
+    void reseed() override { ++reseeds; }
 
     // The next draws from 1..bound for these bounds, without drawing them.
-    std::vector<int> Peek(std::initializer_list<int> bounds) const {
+    std::vector<int> peek(std::initializer_list<int> bounds) const {
         std::mt19937 copy = m_engine;
         std::vector<int> values;
         for (int n : bounds)
@@ -101,7 +101,7 @@ protected:
 // How many answers a long run gives: normally the number asked for; the
 // build with sanitizers, ten times slower, asks for fewer through
 // VEXILO_SOAK_ANSWERS.
-inline int AnswersToGive(int normally) {
+inline int answersToGive(int normally) {
     bool ok = false;
     const int asked = qEnvironmentVariableIntValue("VEXILO_SOAK_ANSWERS", &ok);
     return ok && asked > 0 ? asked : normally;
@@ -124,7 +124,7 @@ inline constexpr bool ResidentSizeMeansSomething = true;
 // Qt's offscreen platform warns, each time, that it cannot raise a window
 // or pass on size hints; over a long run those lines would drown the rest.
 // Everything else goes to the test's own handler.
-inline void QuietOffscreenWarnings() {
+inline void quietOffscreenWarnings() {
     static QtMessageHandler previous = nullptr;
     previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context,
                                          const QString& text) {
@@ -140,13 +140,13 @@ inline void QuietOffscreenWarnings() {
 // pictures it would do so every round, and each page taken afresh costs a
 // fault, several microseconds in a virtual machine. The resident size then
 // does not shrink either, so any growth shows.
-inline void KeepFreedMemory() {
+inline void keepFreedMemory() {
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
 }
 
 // VmRSS of this process in KiB; -1 if it cannot be read.
-inline long ResidentKb() {
+inline long residentKb() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
@@ -158,7 +158,7 @@ inline long ResidentKb() {
 
 // Runs the event loop until the condition holds; false if it does not
 // within the time given.
-inline bool SettleUntil(const std::function<bool()>& condition, int ms = 5000) {
+inline bool settleUntil(const std::function<bool()>& condition, int ms = 5000) {
     const QDeadlineTimer deadline(ms);
     while (!condition()) {
         if (deadline.hasExpired())
@@ -174,7 +174,7 @@ inline bool SettleUntil(const std::function<bool()>& condition, int ms = 5000) {
 // dropped. Worked out here from the exact decimal digits of that double,
 // not as the program does it. Covers the values a long run can reach,
 // 0.0001 to 100.
-inline QString PercentText(std::int64_t right, std::int64_t asked, QChar separator) {
+inline QString percentText(std::int64_t right, std::int64_t asked, QChar separator) {
     if (right == 0)
         return QStringLiteral("0");
     const double percent = double(right) / double(asked) * 100;
@@ -222,7 +222,7 @@ inline QString PercentText(std::int64_t right, std::int64_t asked, QChar separat
 
 // The flag colours of the long runs' pictures: each flag's picture is one
 // colour of its own, so a pixel tells which picture a box shows.
-inline QColor ColourOf(int catalogueIndex) {
+inline QColor colourOf(int catalogueIndex) {
     return QColor(40 + catalogueIndex * 6, 200 - catalogueIndex * 5, 90);
 }
 
@@ -237,33 +237,33 @@ public:
         : m_folder(dataFolder) {
         QDir(dataFolder).mkpath(QStringLiteral("nato!"));
         for (int i = 0; i < vexilo::FlagCount; ++i) {
-            const QString file = m_folder.FileFor(vexilo::FlagCatalogue[i].picturePath());
-            if (!bmpfixture::Write(file,
-                                   bmpfixture::MakeBmp(size.width(), size.height(), ColourOf(i))))
+            const QString file = m_folder.fileFor(vexilo::FlagCatalogue[i].picturePath());
+            if (!bmpfixture::write(file,
+                                   bmpfixture::makeBmp(size.width(), size.height(), colourOf(i))))
                 qFatal("cannot write %s", qPrintable(file));
         }
     }
 
-    const vexilo::PictureFolder& Folder() const { return m_folder; }
+    const vexilo::PictureFolder& folder() const { return m_folder; }
 
     // Takes the picture of this catalogue path away until Restore.
-    void Remove(const QString& picturePath) {
-        Restore();
+    void remove(const QString& picturePath) {
+        restore();
         m_missing = picturePath;
-        const QString file = m_folder.FileFor(picturePath);
+        const QString file = m_folder.fileFor(picturePath);
         if (!QFile::rename(file, file + QStringLiteral(".away")))
             qFatal("cannot move %s away", qPrintable(file));
     }
-    void Restore() {
+    void restore() {
         if (m_missing.isEmpty())
             return;
-        const QString file = m_folder.FileFor(m_missing);
+        const QString file = m_folder.fileFor(m_missing);
         if (!QFile::rename(file + QStringLiteral(".away"), file))
             qFatal("cannot put %s back", qPrintable(file));
         m_missing.clear();
     }
     // The catalogue path of the picture now missing; empty when none is.
-    const QString& Missing() const { return m_missing; }
+    const QString& missing() const { return m_missing; }
 
 private:
     vexilo::PictureFolder m_folder;
@@ -272,12 +272,12 @@ private:
 
 // Which flag (index into FlagCatalogue) a picture shows; -1 for none, -2 for
 // a colour of no flag.
-inline int FlagShown(const QImage& picture) {
+inline int flagShown(const QImage& picture) {
     if (picture.isNull())
         return -1;
     const QColor colour = picture.pixelColor(0, 0);
     for (int i = 0; i < vexilo::FlagCount; ++i)
-        if (ColourOf(i) == colour)
+        if (colourOf(i) == colour)
             return i;
     return -2;
 }

@@ -1,7 +1,7 @@
-#include "aboutbox.h"
+#include "aboutwindow.h"
+#include "answerwindow.h"
 #include "controls.h"
-#include "form1.h"
-#include "form2.h"
+#include "mainwindow.h"
 #include "picturebox.h"
 #include "platform.h"
 #include "soak.h"
@@ -13,9 +13,9 @@
 #include <array>
 
 using namespace vexilo;
+using findflag::AnswerWindow;
+using findflag::MainWindow;
 using findflag::PlaceCount;
-using findflag::TForm1;
-using findflag::TForm2;
 
 namespace {
 
@@ -62,26 +62,26 @@ private Q_SLOTS:
 };
 
 void SoakFindFlag::initTestCase() {
-    InitPlatform(*qApp);
-    soak::QuietOffscreenWarnings();
-    soak::KeepFreedMemory();
+    initPlatform(*qApp);
+    soak::quietOffscreenWarnings();
+    soak::keepFreedMemory();
 }
 
 void SoakFindFlag::longDrill() {
-    const int Answers = soak::AnswersToGive(NormalAnswers);
+    const int Answers = soak::answersToGive(NormalAnswers);
     QTemporaryDir data;
     QVERIFY(data.isValid());
     // Of the boxes' own size, so that nothing is stretched: nine loads a click
     // are cost enough.
     soak::PictureFolder pictures(data.path(), QSize(129, 89));
     soak::RecordingRandom random(20240611);
-    TForm1 Form1(random, pictures.Folder());
-    TForm2 Form2(&Form1);
-    TAboutBox AboutBox(FindFlagAbout);
-    Form1.SetAnswerWindow(&Form2);
-    Form1.SetAboutBox(&AboutBox);
+    MainWindow mainWindow(random, pictures.folder());
+    AnswerWindow answerWindow(&mainWindow, pictures.folder());
+    AboutWindow aboutWindow(FindFlagAbout);
+    mainWindow.setAnswerWindow(&answerWindow);
+    mainWindow.setAboutWindow(&aboutWindow);
     int programEnds = 0;
-    SetProgramEnd([&] { ++programEnds; });
+    setProgramEnd([&] { ++programEnds; });
 
     // The driver's own account.
     std::int64_t right = 0, wrong = 0, rounds = 0;
@@ -94,7 +94,7 @@ void SoakFindFlag::longDrill() {
     Focused focused = Focused::Main;
 
     const auto isMissing = [&](int findIndex) {
-        return EntryByFindIndex(findIndex).picturePath() == pictures.Missing();
+        return entryByFindIndex(findIndex).picturePath() == pictures.missing();
     };
 
     // Every box as it opens: what it says must be what the driver expects.
@@ -104,11 +104,11 @@ void SoakFindFlag::longDrill() {
     const QString folderText = QString::fromUtf16(findflag::FolderProblemText);
     QString verdictText;
     closer.seen = [&](const QMessageBox& box) {
-        const bool ours = box.windowTitle() == ProgramTitle();
+        const bool ours = box.windowTitle() == programTitle();
         if (ours && box.icon() == QMessageBox::NoIcon && box.text() == folderText)
             ++seenFolderMessages;
-        else if (ours && box.icon() == QMessageBox::Critical && !pictures.Missing().isEmpty() &&
-                 box.text().contains(pictures.Folder().FileFor(pictures.Missing())))
+        else if (ours && box.icon() == QMessageBox::Critical && !pictures.missing().isEmpty() &&
+                 box.text().contains(pictures.folder().fileFor(pictures.missing())))
             ++seenErrorReports;
         else if (ours && box.text() == verdictText)
             ++verdicts;
@@ -165,8 +165,8 @@ void SoakFindFlag::longDrill() {
         QTest::mousePress(where, Qt::LeftButton);
         if (activates) {
             focused = Focused::Main;
-            Form1.activateWindow();
-            if (!soak::SettleUntil([&] { return Form1.isActiveWindow(); }))
+            mainWindow.activateWindow();
+            if (!soak::settleUntil([&] { return mainWindow.isActiveWindow(); }))
                 qFatal("the main window did not become active");
         }
         QTest::mouseRelease(where, Qt::LeftButton);
@@ -178,12 +178,12 @@ void SoakFindFlag::longDrill() {
     const auto putAway = [&](QWidget& window, QAbstractButton* ok) {
         if (!window.isActiveWindow()) {
             window.activateWindow();
-            if (!soak::SettleUntil([&] { return window.isActiveWindow(); }))
+            if (!soak::settleUntil([&] { return window.isActiveWindow(); }))
                 return false;
         }
         QTest::mouseClick(ok, Qt::LeftButton);
-        if (!soak::SettleUntil(
-                [&] { return Form1.isActiveWindow() && random.reseeds == activations + 1; }))
+        if (!soak::settleUntil(
+                [&] { return mainWindow.isActiveWindow() && random.reseeds == activations + 1; }))
             return false;
         focused = Focused::Main;
         const std::vector<Round> taken = takeRounds();
@@ -193,9 +193,9 @@ void SoakFindFlag::longDrill() {
         return true;
     };
 
-    Form1.show();
-    Form1.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&Form1));
+    mainWindow.show();
+    mainWindow.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
     {
         const std::vector<Round> taken = takeRounds();
         QCOMPARE(taken.size(), std::size_t(1));
@@ -206,34 +206,34 @@ void SoakFindFlag::longDrill() {
     long settledKb = 0;
     for (int i = 0; i < Answers; ++i) {
         if (i % MissingEvery == MissingFrom)
-            pictures.Remove(FlagCatalogue[(i / MissingEvery * 5 + 3) % FlagCount].picturePath());
+            pictures.remove(FlagCatalogue[(i / MissingEvery * 5 + 3) % FlagCount].picturePath());
         else if (i % MissingEvery == MissingFrom + MissingFor)
-            pictures.Restore();
+            pictures.restore();
 
         if (i % AboutEvery == AboutEvery / 2) {
-            if (pressIntoMain(Form1.BitBtn2)) {
+            if (pressIntoMain(mainWindow.aboutButton())) {
                 const std::vector<Round> taken = takeRounds();
                 QCOMPARE(taken.size(), std::size_t(1));
                 activationRound(taken[0]);
             }
-            QVERIFY(soak::SettleUntil([&] { return AboutBox.isActiveWindow(); }));
+            QVERIFY(soak::settleUntil([&] { return aboutWindow.isActiveWindow(); }));
             focused = Focused::About;
             // OK, or the next click goes straight into the main window.
             if (i / AboutEvery % 2 == 0)
-                QVERIFY(putAway(AboutBox, AboutBox.OKButton));
+                QVERIFY(putAway(aboutWindow, aboutWindow.okButton()));
         }
 
         // A click from another window of the program is judged against the
         // round that the main window's activation sets up first.
         Round judged = onScreen;
         if (focused != Focused::Main) {
-            const std::vector<int> next = random.Peek({FlagCount, PlaceCount});
+            const std::vector<int> next = random.peek({FlagCount, PlaceCount});
             judged = Round{next[0], next[1], false};
         }
         const bool answerRight = user() % WrongOneIn != 0;
         const int k = answerRight ? judged.place : judged.place % PlaceCount + 1;
-        const bool answerWasOpen = Form2.isVisible();
-        const bool activated = pressIntoMain(Form1.Image(k));
+        const bool answerWasOpen = answerWindow.isVisible();
+        const bool activated = pressIntoMain(mainWindow.place(k));
         (answerRight ? right : wrong) += 1;
 
         // The answer window, after a wrong click, shows the flag just missed;
@@ -253,40 +253,42 @@ void SoakFindFlag::longDrill() {
             errorReports += taken.back().failed;
 
         if (!answerRight) {
-            QCOMPARE(Form2.Panel1->Caption(), EntryByFindIndex(judged.target).displayName());
-            QCOMPARE(soak::FlagShown(Form2.Image1->Picture()), answerShows);
+            QCOMPARE(answerWindow.flagName()->caption(),
+                     entryByFindIndex(judged.target).displayName());
+            QCOMPARE(soak::flagShown(answerWindow.picture()->picture()), answerShows);
             if (!answerWasOpen) { // it opens with the focus
-                QVERIFY(soak::SettleUntil([&] { return Form2.isActiveWindow(); }));
+                QVERIFY(soak::settleUntil([&] { return answerWindow.isActiveWindow(); }));
                 focused = Focused::Answer;
             } else { // it stays behind
-                QVERIFY(!Form2.isActiveWindow());
+                QVERIFY(!answerWindow.isActiveWindow());
             }
             // Put away, or left open for the next click.
             if (wrong % 2 == 0)
-                QVERIFY(putAway(Form2, Form2.BitBtn1));
+                QVERIFY(putAway(answerWindow, answerWindow.okButton()));
         }
         QCoreApplication::processEvents(); // paint, as between two clicks
 
-        QCOMPARE(Form1.Rounds().TargetIndex, onScreen.target);
-        QCOMPARE(Form1.Rounds().TargetPlace, onScreen.place);
-        QCOMPARE(Form1.Panel1->Caption(), EntryByFindIndex(onScreen.target).displayName());
+        QCOMPARE(mainWindow.rounds().targetIndex(), onScreen.target);
+        QCOMPARE(mainWindow.rounds().targetPlace(), onScreen.place);
+        QCOMPARE(mainWindow.targetName()->caption(),
+                 entryByFindIndex(onScreen.target).displayName());
         for (int place = 1; place <= PlaceCount; ++place)
-            QCOMPARE(soak::FlagShown(Form1.Image(place)->Picture()), shown[place - 1]);
+            QCOMPARE(soak::flagShown(mainWindow.place(place)->picture()), shown[place - 1]);
 
         if (i + 1 == SettledAfter)
-            settledKb = soak::ResidentKb();
+            settledKb = soak::residentKb();
     }
     QCoreApplication::processEvents();
-    const long endKb = soak::ResidentKb();
+    const long endKb = soak::residentKb();
 
-    const QChar point = DecimalSeparator().at(0);
-    const QString percent = soak::PercentText(right, right + wrong, point);
-    QCOMPARE(Form1.Label6->Caption(), QString::number(right + wrong));
-    QCOMPARE(Form1.Label7->Caption(), QString::number(right));
-    QCOMPARE(Form1.Label8->Caption(), QString::number(wrong));
-    QCOMPARE(Form1.Label9->Caption(), percent);
-    QCOMPARE(Form1.Rounds().Score.AskedCount, Answers);
-    QCOMPARE(std::int64_t(Form1.Rounds().Score.RightCount), right);
+    const QChar point = decimalSeparator().at(0);
+    const QString percent = soak::percentText(right, right + wrong, point);
+    QCOMPARE(mainWindow.askedValue()->caption(), QString::number(right + wrong));
+    QCOMPARE(mainWindow.rightValue()->caption(), QString::number(right));
+    QCOMPARE(mainWindow.wrongValue()->caption(), QString::number(wrong));
+    QCOMPARE(mainWindow.percentValue()->caption(), percent);
+    QCOMPARE(mainWindow.rounds().score().askedCount, Answers);
+    QCOMPARE(std::int64_t(mainWindow.rounds().score().rightCount), right);
     QCOMPARE(unexpected, QStringList());
     QCOMPARE(seenFolderMessages, folderMessages);
     QCOMPARE(seenErrorReports, errorReports);
@@ -300,7 +302,7 @@ void SoakFindFlag::longDrill() {
     verdictText =
         QString::fromUtf8(" Twój wynik: ") + percent +
         QString::fromUtf8(100 * right > 89 * (right + wrong) ? " %   ZALICZONE!" : " %   POĆWICZ!");
-    if (pressIntoMain(Form1.BitBtn1))
+    if (pressIntoMain(mainWindow.exitButton()))
         activationRound(takeRounds().at(0));
     QCOMPARE(verdicts, 1);
     QCOMPARE(programEnds, 1);

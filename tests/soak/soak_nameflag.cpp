@@ -1,6 +1,6 @@
-#include "aboutbox.h"
+#include "aboutwindow.h"
 #include "controls.h"
-#include "form1.h"
+#include "mainwindow.h"
 #include "picturebox.h"
 #include "platform.h"
 #include "soak.h"
@@ -10,7 +10,7 @@
 #include <QTest>
 
 using namespace vexilo;
-using nameflag::TForm1;
+using nameflag::MainWindow;
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr int SettledAfter = 1000;
 constexpr long GrowthLimitKb = 4 * 1024;
 
 int catalogueIndexOf(int nameIndex) {
-    return int(&EntryByNameIndex(nameIndex) - FlagCatalogue.data());
+    return int(&entryByNameIndex(nameIndex) - FlagCatalogue.data());
 }
 
 } // namespace
@@ -47,29 +47,29 @@ private Q_SLOTS:
 };
 
 void SoakNameFlag::initTestCase() {
-    InitPlatform(*qApp);
-    soak::QuietOffscreenWarnings();
-    soak::KeepFreedMemory();
+    initPlatform(*qApp);
+    soak::quietOffscreenWarnings();
+    soak::keepFreedMemory();
 }
 
 void SoakNameFlag::longDrill() {
-    const int Answers = soak::AnswersToGive(NormalAnswers);
+    const int Answers = soak::answersToGive(NormalAnswers);
     QTemporaryDir data;
     QVERIFY(data.isValid());
-    // A little larger than Image1 (209 x 121): each is shrunk to fit it.
+    // A little larger than the picture box (209 x 121): each is shrunk to fit it.
     soak::PictureFolder pictures(data.path(), QSize(210, 122));
     soak::RecordingRandom random(20240607);
-    TForm1 Form1(random, pictures.Folder());
-    TAboutBox AboutBox(NameFlagAbout);
-    Form1.SetAboutBox(&AboutBox);
+    MainWindow mainWindow(random, pictures.folder());
+    AboutWindow aboutWindow(NameFlagAbout);
+    mainWindow.setAboutWindow(&aboutWindow);
     int programEnds = 0;
-    SetProgramEnd([&] { ++programEnds; });
+    setProgramEnd([&] { ++programEnds; });
 
     // The driver's own account.
     std::int64_t right = 0, wrong = 0, rounds = 0, folderBoxes = 0;
     int activations = 0;
     int target = 0; // NameIndex of the round on screen
-    int shown = -1; // catalogue index of the picture in Image1
+    int shown = -1; // catalogue index of the picture on show
     int judged = 0; // the target of the answer being judged
     bool aboutFocused = false;
 
@@ -85,9 +85,9 @@ void SoakNameFlag::longDrill() {
             box.windowTitle() == QLatin1String("Error") && box.icon() == QMessageBox::Critical;
         if (error && box.text() == folderText)
             ++seenFolderBoxes;
-        else if (error && box.text() == wrongPrefix + EntryByNameIndex(judged).buttonCaption())
+        else if (error && box.text() == wrongPrefix + entryByNameIndex(judged).buttonCaption())
             ++wrongBoxes;
-        else if (box.windowTitle() == ProgramTitle() && box.text() == verdictText)
+        else if (box.windowTitle() == programTitle() && box.text() == verdictText)
             ++verdicts;
         else if (unexpected.size() < 5)
             unexpected.append(box.windowTitle() + QLatin1String(": ") + box.text());
@@ -100,7 +100,7 @@ void SoakNameFlag::longDrill() {
                 qFatal("a round drew from 1..%d", draw.bound);
             ++rounds;
             target = draw.value;
-            if (EntryByNameIndex(target).picturePath() == pictures.Missing())
+            if (entryByNameIndex(target).picturePath() == pictures.missing())
                 ++folderBoxes; // the picture box keeps the old picture
             else
                 shown = catalogueIndexOf(target);
@@ -108,9 +108,9 @@ void SoakNameFlag::longDrill() {
         random.draws.clear();
     };
 
-    Form1.show();
-    Form1.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&Form1));
+    mainWindow.show();
+    mainWindow.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
     ++activations;
     takeRounds();
     QCOMPARE(rounds, 1);
@@ -119,20 +119,20 @@ void SoakNameFlag::longDrill() {
     long settledKb = 0;
     for (int i = 0; i < Answers; ++i) {
         if (i % MissingEvery == MissingFrom)
-            pictures.Remove(FlagCatalogue[(i / MissingEvery * 7) % FlagCount].picturePath());
+            pictures.remove(FlagCatalogue[(i / MissingEvery * 7) % FlagCount].picturePath());
         else if (i % MissingEvery == MissingFrom + MissingFor)
-            pictures.Restore();
+            pictures.restore();
 
         if (i % AboutEvery == AboutEvery / 2) {
-            QTest::mouseClick(Form1.BitBtn2, Qt::LeftButton);
-            QVERIFY(soak::SettleUntil([&] { return AboutBox.isActiveWindow(); }));
+            QTest::mouseClick(mainWindow.aboutButton(), Qt::LeftButton);
+            QVERIFY(soak::settleUntil([&] { return aboutWindow.isActiveWindow(); }));
             aboutFocused = true;
             if (i / AboutEvery % 2 == 0) {
                 // OK: the main window takes the focus back and sets up a round.
-                QTest::mouseClick(AboutBox.OKButton, Qt::LeftButton);
+                QTest::mouseClick(aboutWindow.okButton(), Qt::LeftButton);
                 ++activations;
-                QVERIFY(soak::SettleUntil(
-                    [&] { return Form1.isActiveWindow() && random.reseeds == activations; }));
+                QVERIFY(soak::settleUntil(
+                    [&] { return mainWindow.isActiveWindow() && random.reseeds == activations; }));
                 aboutFocused = false;
                 takeRounds();
             }
@@ -142,37 +142,37 @@ void SoakNameFlag::longDrill() {
 
         // A press while the about window has the focus sets up a round first
         // and is judged against it.
-        judged = aboutFocused ? random.Peek({FlagCount})[0] : target;
+        judged = aboutFocused ? random.peek({FlagCount})[0] : target;
         const bool answerRight = user() % WrongOneIn != 0;
         const int k = answerRight ? judged : judged % FlagCount + 1;
-        QTest::mouseClick(Form1.Button(k), Qt::LeftButton);
+        QTest::mouseClick(mainWindow.answerButton(k), Qt::LeftButton);
         if (aboutFocused) {
             ++activations;
             aboutFocused = false;
-            Form1.activateWindow(); // as the window manager does on a click
-            QVERIFY(soak::SettleUntil([&] { return Form1.isActiveWindow(); }));
+            mainWindow.activateWindow(); // as the window manager does on a click
+            QVERIFY(soak::settleUntil([&] { return mainWindow.isActiveWindow(); }));
         }
         (answerRight ? right : wrong) += 1;
         QCoreApplication::processEvents(); // paint, as between two answers
         takeRounds();
-        QCOMPARE(Form1.Rounds().AnswerIndex, k);
-        QCOMPARE(Form1.Rounds().TargetIndex, target);
-        QCOMPARE(soak::FlagShown(Form1.Image1->Picture()), shown);
+        QCOMPARE(mainWindow.rounds().answerIndex(), k);
+        QCOMPARE(mainWindow.rounds().targetIndex(), target);
+        QCOMPARE(soak::flagShown(mainWindow.picture()->picture()), shown);
 
         if (i + 1 == SettledAfter)
-            settledKb = soak::ResidentKb();
+            settledKb = soak::residentKb();
     }
     QCoreApplication::processEvents();
-    const long endKb = soak::ResidentKb();
+    const long endKb = soak::residentKb();
 
-    const QChar point = DecimalSeparator().at(0);
-    const QString percent = soak::PercentText(right, right + wrong, point);
-    QCOMPARE(Form1.zadane->Caption(), QString::number(right + wrong));
-    QCOMPARE(Form1.dobre->Caption(), QString::number(right));
-    QCOMPARE(Form1.zle->Caption(), QString::number(wrong));
-    QCOMPARE(Form1.procent->Caption(), percent);
-    QCOMPARE(Form1.Rounds().Score.AskedCount, Answers);
-    QCOMPARE(std::int64_t(Form1.Rounds().Score.RightCount), right);
+    const QChar point = decimalSeparator().at(0);
+    const QString percent = soak::percentText(right, right + wrong, point);
+    QCOMPARE(mainWindow.askedValue()->caption(), QString::number(right + wrong));
+    QCOMPARE(mainWindow.rightValue()->caption(), QString::number(right));
+    QCOMPARE(mainWindow.wrongValue()->caption(), QString::number(wrong));
+    QCOMPARE(mainWindow.percentValue()->caption(), percent);
+    QCOMPARE(mainWindow.rounds().score().askedCount, Answers);
+    QCOMPARE(std::int64_t(mainWindow.rounds().score().rightCount), right);
     QCOMPARE(unexpected, QStringList());
     QCOMPARE(wrongBoxes, wrong);
     QCOMPARE(seenFolderBoxes, folderBoxes);
@@ -185,7 +185,7 @@ void SoakNameFlag::longDrill() {
     verdictText = QString::fromUtf8(" Twój wynik : ") + percent +
                   QString::fromUtf8(100 * right >= 90 * (right + wrong) ? " % - zaliczone !!"
                                                                         : " % - poćwicz !!");
-    QTest::mouseClick(Form1.BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(mainWindow.exitButton(), Qt::LeftButton);
     QCOMPARE(verdicts, 1);
     QCOMPARE(programEnds, 1);
     QCOMPARE(unexpected, QStringList());

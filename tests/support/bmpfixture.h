@@ -18,7 +18,7 @@ inline void put32(QByteArray& d, int at, quint32 v) {
     qToLittleEndian(v, d.data() + at);
 }
 
-inline QByteArray MakeBmp(int width, int height, QColor colour, int headerSize = 40) {
+inline QByteArray makeBmp(int width, int height, QColor colour, int headerSize = 40) {
     const int rowBytes = (width * 3 + 3) / 4 * 4;
     const int offset = 14 + headerSize;
     QByteArray d(offset + rowBytes * height, '\0');
@@ -49,7 +49,7 @@ inline QByteArray MakeBmp(int width, int height, QColor colour, int headerSize =
     return d;
 }
 
-inline bool Write(const QString& file, const QByteArray& data) {
+inline bool write(const QString& file, const QByteArray& data) {
     QFile f(file);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 // A random source that plays a known sequence. The script holds the numbers
-// as the programs think of them, drawn from 1..n; each Below(n) hands out the
+// as the programs think of them, drawn from 1..n; each below(n) hands out the
 // next one less one and remembers n.
 class ScriptedRandom final : public vexilo::RandomSource {
 public:
@@ -15,7 +15,7 @@ public:
 
     void append(std::initializer_list<int> more) { m_script.insert(m_script.end(), more); }
 
-    int Below(int n) override {
+    int below(int n) override {
         if (m_next >= m_script.size())
             throw std::logic_error("the scripted random source has run out");
         const int value = m_script[m_next++];
@@ -25,7 +25,7 @@ public:
         return value - 1;
     }
 
-    void Reseed() override { ++reseeds; }
+    void reseed() override { ++reseeds; }
 
     std::size_t drawsLeft() const { return m_script.size() - m_next; }
 

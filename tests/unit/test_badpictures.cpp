@@ -92,16 +92,16 @@ void TestBadPictures::initTestCase() {
     QVERIFY(QFile::setPermissions(
         m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
                           QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
-    m_entries = corpus::Entries();
+    m_entries = corpus::entries();
     for (const corpus::Entry& entry : std::as_const(m_entries)) {
         QString error;
-        if (!corpus::Create(entry, m_dir.path(), &error))
+        if (!corpus::create(entry, m_dir.path(), &error))
             m_notMade.insert(entry.name, error);
     }
     // The first load sets up the image reader; what that costs is not the
     // cost of a picture.
     try {
-        LoadPictureFile(m_dir.filePath(m_entries.constFirst().name));
+        loadPictureFile(m_dir.filePath(m_entries.constFirst().name));
     } catch (const PictureError&) {
         // its own row reports it
     }
@@ -134,7 +134,7 @@ void TestBadPictures::corpus() {
                 QSKIP("run by the superuser, who may read any file, and cannot act as nobody");
         }
         try {
-            image = LoadPictureFile(file);
+            image = loadPictureFile(file);
         } catch (const PictureError& e) {
             message = e.message();
         }

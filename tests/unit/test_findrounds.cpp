@@ -11,24 +11,22 @@ using namespace findflag;
 namespace {
 
 QString pathOf(int findIndex) {
-    return vexilo::EntryByFindIndex(findIndex).picturePath();
+    return vexilo::entryByFindIndex(findIndex).picturePath();
 }
 
-// Writes down what the set-up shows; fails the load of one place on request.
-class FakeWindow final : public RoundWindow {
-public:
-    void ShowTargetName(const QString& name) override { log << QStringLiteral("name ") + name; }
-    void LoadPlacePicture(int k, const QString& path) override {
+// Starts a round and asks for the pictures of places 1 to 9 in order, as
+// the window does, stopping at failAt (its picture drawn, not loaded).
+// Returns what was shown: the name, then "<place> <path>" for each place.
+QStringList playRound(FindRounds& rounds, int failAt = 0) {
+    QStringList shown{QStringLiteral("name ") + rounds.startRound().displayName()};
+    for (int k = 1; k <= PlaceCount; ++k) {
+        const QString path = rounds.pictureFor(k);
         if (k == failAt)
-            throw vexilo::PictureError(QStringLiteral("no picture at ") + path);
-        log << QStringLiteral("%1 %2").arg(k).arg(path);
-        places[k] = path;
+            break;
+        shown << QStringLiteral("%1 %2").arg(k).arg(path);
     }
-
-    QStringList log;
-    QString places[PlaceCount + 1];
-    int failAt = 0;
-};
+    return shown;
+}
 
 } // namespace
 
@@ -47,42 +45,37 @@ private Q_SLOTS:
 void TestFindRounds::drawOrder() {
     ScriptedRandom random({11, 3, 11, 2, 5, 32, 11, 11, 1, 7, 8, 9, 10});
     FindRounds rounds(random);
-    FakeWindow window;
-    rounds.SetUpRound(window);
+    const QStringList shown = playRound(rounds);
 
     QCOMPARE(random.drawsLeft(), std::size_t(0));
     QCOMPARE(random.bounds, (std::vector<int>{32, 9, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32}));
-    QCOMPARE(window.log,
+    QCOMPARE(shown,
              (QStringList{"name CODE or ANSWER", "1 " + pathOf(2), "2 " + pathOf(5),
                           "3 " + pathOf(11), "4 " + pathOf(32), "5 " + pathOf(1), "6 " + pathOf(7),
                           "7 " + pathOf(8), "8 " + pathOf(9), "9 " + pathOf(10)}));
-    QCOMPARE(rounds.TargetIndex, 11);
-    QCOMPARE(rounds.TargetPath, pathOf(11));
-    QCOMPARE(rounds.TargetPlace, 3);
-    QCOMPARE(rounds.DistractorPath, pathOf(10));
+    QCOMPARE(rounds.targetIndex(), 11);
+    QCOMPARE(rounds.target().picturePath(), pathOf(11));
+    QCOMPARE(rounds.targetPlace(), 3);
+    QCOMPARE(rounds.distractorPath(), pathOf(10));
 }
 
+// A window that cannot load a picture stops asking: nothing more is drawn,
+// and the round stands as drawn so far.
 void TestFindRounds::failureStopsTheSetUp() {
     ScriptedRandom random({4, 9, 1, 2, 3, 5, 6, 7, 8, 9});
     FindRounds rounds(random);
-    FakeWindow window;
-    rounds.SetUpRound(window);
+    playRound(rounds);
 
     // The second round: target 20 at place 6, the picture of place 4 is missing.
     random.append({20, 6, 1, 2, 3, 4, 30, 31, 32});
-    window.log.clear();
-    window.failAt = 4;
-    QVERIFY_THROWS_EXCEPTION(vexilo::PictureError, rounds.SetUpRound(window));
-    QCOMPARE(window.log,
+    QCOMPARE(playRound(rounds, 4),
              (QStringList{"name NEGATIVE", "1 " + pathOf(1), "2 " + pathOf(2), "3 " + pathOf(3)}));
     QCOMPARE(random.drawsLeft(), std::size_t(3)); // nothing drawn after place 4's draw
-    QCOMPARE(rounds.DistractorPath, pathOf(4));
-    QCOMPARE(window.places[5], pathOf(6)); // later places keep the old round
-    QCOMPARE(window.places[9], pathOf(4));
-    QCOMPARE(rounds.TargetIndex, 20);
-    QCOMPARE(rounds.TargetName, QStringLiteral("NEGATIVE"));
-    QCOMPARE(rounds.TargetPlace, 6);
-    QVERIFY(rounds.JudgeClick(6)); // judged against the new round
+    QCOMPARE(rounds.distractorPath(), pathOf(4));
+    QCOMPARE(rounds.targetIndex(), 20);
+    QCOMPARE(rounds.target().displayName(), QStringLiteral("NEGATIVE"));
+    QCOMPARE(rounds.targetPlace(), 6);
+    QVERIFY(rounds.judgeClick(6).right); // judged against the new round
 }
 
 void TestFindRounds::judgeClick_data() {
@@ -98,16 +91,19 @@ void TestFindRounds::judgeClick() {
     QFETCH(bool, right);
     ScriptedRandom random({17, 5, 1, 2, 3, 4, 5, 6, 7, 8});
     FindRounds rounds(random);
-    FakeWindow window;
-    rounds.SetUpRound(window);
+    playRound(rounds);
 
-    QCOMPARE(rounds.JudgeClick(place), right);
-    QCOMPARE(rounds.ClickedPlace, place);
-    QCOMPARE(rounds.Score.AskedCount, 1);
-    QCOMPARE(rounds.Score.RightCount, right ? 1 : 0);
-    QCOMPARE(rounds.Score.WrongCount, right ? 0 : 1);
-    QCOMPARE(rounds.TargetName, QStringLiteral("GROUP / FLOTILLA"));
-    QCOMPARE(rounds.TargetPath, pathOf(17));
+    const vexilo::Judgement judgement = rounds.judgeClick(place);
+    QCOMPARE(judgement.right, right);
+    QVERIFY(judgement.askedFlag);
+    QCOMPARE(judgement.askedFlag->findIndex(), 17);
+    QCOMPARE(rounds.clickedPlace(), place);
+    QCOMPARE(rounds.score().askedCount, 1);
+    QCOMPARE(rounds.score().rightCount, right ? 1 : 0);
+    QCOMPARE(rounds.score().wrongCount, right ? 0 : 1);
+    QCOMPARE(rounds.score().percent, right ? 100.0 : 0.0);
+    QCOMPARE(rounds.target().displayName(), QStringLiteral("GROUP / FLOTILLA"));
+    QCOMPARE(rounds.target().picturePath(), pathOf(17));
     QCOMPARE(random.drawsLeft(), std::size_t(0));
 }
 
@@ -116,17 +112,18 @@ void TestFindRounds::judgeClick() {
 void TestFindRounds::manyRounds() {
     vexilo::StdRandomSource random;
     FindRounds rounds(random);
-    FakeWindow window;
     QSet<int> places, targets;
     QSet<QString> distractors;
     for (int i = 0; i < 3000; ++i) {
-        rounds.SetUpRound(window);
-        places << rounds.TargetPlace;
-        targets << rounds.TargetIndex;
+        rounds.startRound();
+        places << rounds.targetPlace();
+        targets << rounds.targetIndex();
+        const QString targetPath = rounds.target().picturePath();
         for (int k = 1; k <= PlaceCount; ++k) {
-            QCOMPARE(window.places[k] == rounds.TargetPath, k == rounds.TargetPlace);
-            if (k != rounds.TargetPlace)
-                distractors << window.places[k];
+            const QString path = rounds.pictureFor(k);
+            QCOMPARE(path == targetPath, k == rounds.targetPlace());
+            if (k != rounds.targetPlace())
+                distractors << path;
         }
     }
     QCOMPARE(places.size(), PlaceCount);

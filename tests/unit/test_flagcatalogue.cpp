@@ -49,8 +49,8 @@ void TestFlagCatalogue::lookups() {
     QFETCH(int, nameIndex);
     QFETCH(QString, buttonCaption);
 
-    const TFlagEntry& byFind = EntryByFindIndex(findIndex);
-    const TFlagEntry& byName = EntryByNameIndex(nameIndex);
+    const FlagEntry& byFind = entryByFindIndex(findIndex);
+    const FlagEntry& byName = entryByNameIndex(nameIndex);
     QCOMPARE(&byFind, &byName);
     QCOMPARE(byFind.displayName(), displayName);
     QCOMPARE(byFind.picturePath(), picturePath);
@@ -66,13 +66,13 @@ void TestFlagCatalogue::invariants_data() {
 
 void TestFlagCatalogue::invariants() {
     QFETCH(int, k);
-    const TFlagEntry& e = EntryByFindIndex(k);
-    QCOMPARE(e.FindIndex, k);
-    QCOMPARE(EntryByNameIndex(k).NameIndex, k);
+    const FlagEntry& e = entryByFindIndex(k);
+    QCOMPARE(e.findIndex(), k);
+    QCOMPARE(entryByNameIndex(k).nameIndex(), k);
 
     const int expectedName = k <= 10 ? k : k <= 28 ? k + 4 : k - 18;
-    QCOMPARE(e.NameIndex, expectedName);
-    QCOMPARE(&EntryByNameIndex(e.NameIndex), &e);
+    QCOMPARE(e.nameIndex(), expectedName);
+    QCOMPARE(&entryByNameIndex(e.nameIndex()), &e);
 
     const QString path = e.picturePath();
     QVERIFY(path.startsWith(QLatin1String("c:\\nato!\\")));
@@ -101,7 +101,7 @@ void TestFlagCatalogue::invariants() {
 
 void TestFlagCatalogue::pathsAreDistinct() {
     QSet<QString> paths;
-    for (const TFlagEntry& e : FlagCatalogue)
+    for (const FlagEntry& e : FlagCatalogue)
         paths.insert(e.picturePath());
     QCOMPARE(paths.size(), FlagCount);
 }

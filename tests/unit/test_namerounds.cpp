@@ -7,37 +7,6 @@
 
 using namespace nameflag;
 
-namespace {
-
-// Writes down everything the round asks of the window, in order.
-class FakeWindow final : public RoundWindow {
-public:
-    explicit FakeWindow(NameRounds* rounds = nullptr)
-        : m_rounds(rounds) {}
-
-    void ShowScore(ScoreDisplay display, const QString& text) override {
-        static const char* const names[] = {"zadane", "dobre", "zle", "procent"};
-        log << QLatin1String(names[int(display)]) + QLatin1Char('=') + text;
-    }
-    void ShowErrorBox(const QString& message) override { log << QStringLiteral("box:") + message; }
-    void klikClick() override {
-        log << QStringLiteral("klik");
-        if (m_rounds)
-            m_rounds->DrawFlag();
-    }
-    QString ButtonCaption(int k) const override {
-        return vexilo::EntryByNameIndex(k).buttonCaption();
-    }
-    QString DecimalSeparator() const override { return QStringLiteral(","); }
-
-    QStringList log;
-
-private:
-    NameRounds* m_rounds;
-};
-
-} // namespace
-
 class TestNameRounds : public QObject {
     Q_OBJECT
 
@@ -65,41 +34,48 @@ void TestNameRounds::drawFlag() {
     QFETCH(QString, path);
     ScriptedRandom random({drawn});
     NameRounds rounds(random);
-    QCOMPARE(rounds.DrawFlag(), path);
-    QCOMPARE(rounds.TargetIndex, drawn);
+    QCOMPARE(rounds.drawFlag().picturePath(), path);
+    QCOMPARE(rounds.targetIndex(), drawn);
     QCOMPARE(random.bounds, std::vector<int>{32});
 }
 
 void TestNameRounds::judge_data() {
     QTest::addColumn<int>("answer");
-    QTest::addColumn<QStringList>("log");
-    QTest::newRow("right") << 7 << QStringList{"zadane=1", "dobre=1", "procent=100", "klik"};
-    QTest::newRow("wrong") << 8
-                           << QStringList{"zadane=1", "zle=1", "procent=0",
-                                          QString::fromUtf8("box: BŁĄD !! powinno być : 7 (SEVEN)"),
-                                          "klik"};
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<QList<int>>("counts");
+    QTest::addColumn<double>("percent");
+    QTest::newRow("right") << 7 << true << QList<int>{1, 1, 0} << 100.0;
+    QTest::newRow("wrong") << 8 << false << QList<int>{1, 0, 1} << 0.0;
 }
 
-// From a fresh start with 7 on screen: the displays in their order, the box
-// before the next round, and exactly one next round.
+// From a fresh start with 7 on screen: the answer is judged, counted and
+// the percentage brought up to date; nothing is drawn.
 void TestNameRounds::judge() {
     QFETCH(int, answer);
-    QFETCH(QStringList, log);
-    ScriptedRandom random({7, 20});
+    QFETCH(bool, right);
+    QFETCH(QList<int>, counts);
+    QFETCH(double, percent);
+    ScriptedRandom random({7});
     NameRounds rounds(random);
-    FakeWindow window(&rounds);
-    rounds.DrawFlag();
-    rounds.GiveAnswer(answer, window);
-    QCOMPARE(window.log, log);
-    QCOMPARE(rounds.AnswerIndex, answer);
-    QCOMPARE(rounds.TargetIndex, 20);
+    rounds.drawFlag();
+    const vexilo::Judgement judgement = rounds.judgeAnswer(answer);
+    QCOMPARE(judgement.right, right);
+    QVERIFY(judgement.askedFlag);
+    QCOMPARE(judgement.askedFlag->nameIndex(), 7);
+    QCOMPARE(judgement.askedFlag->buttonCaption(), QStringLiteral("7 (SEVEN)"));
+    const vexilo::Score& score = rounds.score();
+    QCOMPARE((QList<int>{score.askedCount, score.rightCount, score.wrongCount}), counts);
+    QCOMPARE(score.percent, percent);
+    QCOMPARE(rounds.answerIndex(), answer);
+    QCOMPARE(rounds.targetIndex(), 7);
     QCOMPARE(random.drawsLeft(), std::size_t(0));
 }
 
 void TestNameRounds::wrongAnswerNamesTheTarget_data() {
     QTest::addColumn<int>("target");
     QTest::addColumn<QString>("message");
-    const QString prefix = QString::fromUtf8(" BŁĄD !! powinno być : ");
+    const QString prefix = QString::fromUtf16(WrongAnswerPrefix);
+    QCOMPARE(prefix, QString::fromUtf8(" BŁĄD !! powinno być : "));
     QCOMPARE(prefix.size(), 23);
     QTest::newRow("1") << 1 << prefix + "1 (ONE)";
     QTest::newRow("11") << 11 << prefix + QString::fromUtf8("1 ZASTĘPCZA");
@@ -108,32 +84,34 @@ void TestNameRounds::wrongAnswerNamesTheTarget_data() {
     QTest::newRow("32") << 32 << prefix + "Turn";
 }
 
+// A wrong answer names the flag on screen by its answer button's caption.
 void TestNameRounds::wrongAnswerNamesTheTarget() {
     QFETCH(int, target);
     QFETCH(QString, message);
     ScriptedRandom random({target});
     NameRounds rounds(random);
-    FakeWindow window;
-    rounds.DrawFlag();
-    rounds.GiveAnswer(target == 1 ? 2 : 1, window);
-    QCOMPARE(window.log.filter(QStringLiteral("box:")), QStringList{"box:" + message});
+    rounds.drawFlag();
+    const vexilo::Judgement judgement = rounds.judgeAnswer(target == 1 ? 2 : 1);
+    QVERIFY(!judgement.right);
+    QCOMPARE(QString::fromUtf16(WrongAnswerPrefix) + judgement.askedFlag->buttonCaption(), message);
 }
 
 void TestNameRounds::scoreOverSeveralAnswers() {
-    ScriptedRandom random({3, 3, 3, 5});
+    ScriptedRandom random({3, 3, 5});
     NameRounds rounds(random);
-    FakeWindow window(&rounds);
-    rounds.DrawFlag();
-    rounds.GiveAnswer(3, window);
-    rounds.GiveAnswer(3, window); // the same flag twice in a row
-    rounds.GiveAnswer(4, window);
-    QCOMPARE(window.log.filter(QStringLiteral("procent=")).last(), QStringLiteral("procent=66,67"));
-    QCOMPARE(rounds.Score.AskedCount, 3);
-    QCOMPARE(rounds.Score.RightCount, 2);
-    QCOMPARE(rounds.Score.WrongCount, 1);
+    rounds.drawFlag();
+    QVERIFY(rounds.judgeAnswer(3).right);
+    rounds.drawFlag();
+    QVERIFY(rounds.judgeAnswer(3).right); // the same flag twice in a row
+    rounds.drawFlag();
+    QVERIFY(!rounds.judgeAnswer(4).right);
+    QCOMPARE(vexilo::formatPercent(rounds.score().percent, u","), QStringLiteral("66,67"));
+    QCOMPARE(rounds.score().askedCount, 3);
+    QCOMPARE(rounds.score().rightCount, 2);
+    QCOMPARE(rounds.score().wrongCount, 1);
     // The answer stays as it was until the next button is pressed.
-    QCOMPARE(rounds.AnswerIndex, 4);
-    QCOMPARE(rounds.TargetIndex, 5);
+    QCOMPARE(rounds.answerIndex(), 4);
+    QCOMPARE(rounds.targetIndex(), 5);
 }
 
 QTEST_APPLESS_MAIN(TestNameRounds)

@@ -39,18 +39,18 @@ void TestPictures::folderMapping_data() {
 void TestPictures::folderMapping() {
     QFETCH(QString, path);
     QFETCH(QString, file);
-    QCOMPARE(PictureFolder(QStringLiteral("/data/vexilo/")).FileFor(path), file);
+    QCOMPARE(PictureFolder(QStringLiteral("/data/vexilo/")).fileFor(path), file);
 }
 
 void TestPictures::loads_data() {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QColor>("colour");
-    QTest::newRow("10x10") << bmpfixture::MakeBmp(10, 10, Qt::red) << QSize(10, 10)
+    QTest::newRow("10x10") << bmpfixture::makeBmp(10, 10, Qt::red) << QSize(10, 10)
                            << QColor(Qt::red);
-    QTest::newRow("800x200") << bmpfixture::MakeBmp(800, 200, Qt::blue) << QSize(800, 200)
+    QTest::newRow("800x200") << bmpfixture::makeBmp(800, 200, Qt::blue) << QSize(800, 200)
                              << QColor(Qt::blue);
-    QTest::newRow("core header") << bmpfixture::MakeBmp(7, 5, Qt::yellow, 12) << QSize(7, 5)
+    QTest::newRow("core header") << bmpfixture::makeBmp(7, 5, Qt::yellow, 12) << QSize(7, 5)
                                  << QColor(Qt::yellow);
 }
 
@@ -59,8 +59,8 @@ void TestPictures::loads() {
     QFETCH(QSize, size);
     QFETCH(QColor, colour);
     const QString file = m_dir.filePath(QStringLiteral("good.bmp"));
-    QVERIFY(bmpfixture::Write(file, data));
-    const QImage image = LoadPictureFile(file);
+    QVERIFY(bmpfixture::write(file, data));
+    const QImage image = loadPictureFile(file);
     QCOMPARE(image.size(), size);
     QCOMPARE(image.pixelColor(size.width() - 1, size.height() - 1), colour);
 }
@@ -70,7 +70,7 @@ void TestPictures::rejects_data() {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("reason");
 
-    const QByteArray good = bmpfixture::MakeBmp(20, 10, Qt::green);
+    const QByteArray good = bmpfixture::makeBmp(20, 10, Qt::green);
     QByteArray png;
     {
         QBuffer buffer(&png);
@@ -100,9 +100,9 @@ void TestPictures::rejects() {
     const QString file = m_dir.filePath(name);
     QFile::remove(file);
     if (name != QLatin1String("missing.bmp"))
-        QVERIFY(bmpfixture::Write(file, data));
+        QVERIFY(bmpfixture::write(file, data));
     try {
-        LoadPictureFile(file);
+        loadPictureFile(file);
         QFAIL("the picture loaded");
     } catch (const PictureError& e) {
         QVERIFY2(e.message().contains(file), qPrintable(e.message()));
@@ -112,10 +112,10 @@ void TestPictures::rejects() {
 
 void TestPictures::readsTheFileAfresh() {
     const QString file = m_dir.filePath(QStringLiteral("changing.bmp"));
-    QVERIFY(bmpfixture::Write(file, bmpfixture::MakeBmp(4, 4, Qt::red)));
-    QCOMPARE(LoadPictureFile(file).pixelColor(0, 0), QColor(Qt::red));
-    QVERIFY(bmpfixture::Write(file, bmpfixture::MakeBmp(4, 4, Qt::blue)));
-    QCOMPARE(LoadPictureFile(file).pixelColor(0, 0), QColor(Qt::blue));
+    QVERIFY(bmpfixture::write(file, bmpfixture::makeBmp(4, 4, Qt::red)));
+    QCOMPARE(loadPictureFile(file).pixelColor(0, 0), QColor(Qt::red));
+    QVERIFY(bmpfixture::write(file, bmpfixture::makeBmp(4, 4, Qt::blue)));
+    QCOMPARE(loadPictureFile(file).pixelColor(0, 0), QColor(Qt::blue));
 }
 
 QTEST_GUILESS_MAIN(TestPictures)

@@ -6,11 +6,11 @@ using namespace vexilo;
 
 namespace {
 
-TScore scoreOf(int right, int asked) {
-    TScore s;
+Score scoreOf(int right, int asked) {
+    Score s;
     for (int i = 0; i < asked; ++i)
-        i < right ? s.RecordRight() : s.RecordWrong();
-    s.UpdatePercent();
+        i < right ? s.recordRight() : s.recordWrong();
+    s.updatePercent();
     return s;
 }
 
@@ -30,22 +30,30 @@ private Q_SLOTS:
 };
 
 void TestScore::counting() {
-    TScore s;
-    s.RecordRight();
-    s.RecordWrong();
-    s.RecordRight();
-    QCOMPARE(s.AskedCount, 3);
-    QCOMPARE(s.RightCount, 2);
-    QCOMPARE(s.WrongCount, 1);
-    QCOMPARE(s.Percent, 0.0); // until UpdatePercent
-    s.UpdatePercent();
-    QCOMPARE(s.Percent, 200.0 / 3);
+    Score s;
+    s.recordRight();
+    s.recordWrong();
+    s.recordRight();
+    QCOMPARE(s.askedCount, 3);
+    QCOMPARE(s.rightCount, 2);
+    QCOMPARE(s.wrongCount, 1);
+    QCOMPARE(s.percent, 0.0); // until updatePercent
+    s.updatePercent();
+    QCOMPARE(s.percent, 200.0 / 3);
+    // record() counts and brings the percentage up to date at once.
+    s.record(false);
+    QCOMPARE(s.wrongCount, 2);
+    QCOMPARE(s.percent, 50.0);
+    s.record(true);
+    QCOMPARE(s.rightCount, 3);
+    QCOMPARE(s.askedCount, 5);
+    QCOMPARE(s.percent, 60.0);
 }
 
 void TestScore::formatCount() {
-    QCOMPARE(FormatCount(0), QStringLiteral("0"));
-    QCOMPARE(FormatCount(1808), QStringLiteral("1808"));
-    QCOMPARE(FormatCount(2147483647), QStringLiteral("2147483647"));
+    QCOMPARE(vexilo::formatCount(0), QStringLiteral("0"));
+    QCOMPARE(vexilo::formatCount(1808), QStringLiteral("1808"));
+    QCOMPARE(vexilo::formatCount(2147483647), QStringLiteral("2147483647"));
 }
 
 void TestScore::formatPercent_data() {
@@ -104,7 +112,7 @@ void TestScore::formatPercent() {
     QFETCH(int, asked);
     QFETCH(QString, separator);
     QFETCH(QString, expected);
-    QCOMPARE(FormatPercent(scoreOf(right, asked).Percent, separator), expected);
+    QCOMPARE(vexilo::formatPercent(scoreOf(right, asked).percent, separator), expected);
 }
 
 void TestScore::verdict_data() {
@@ -137,22 +145,22 @@ void TestScore::verdict() {
     QFETCH(QString, findflag);
     QFETCH(QString, nameflag);
 
-    const TScore s = asked ? scoreOf(right, asked) : TScore{};
-    const QString shown = FormatPercent(s.Percent, u",");
-    QCOMPARE(FindFlagVerdict.VerdictText(shown, s.Percent), findflag);
-    QCOMPARE(NameFlagVerdict.VerdictText(shown, s.Percent), nameflag);
+    const Score s = asked ? scoreOf(right, asked) : Score{};
+    const QString shown = vexilo::formatPercent(s.percent, u",");
+    QCOMPARE(FindFlagVerdict.verdictText(shown, s.percent), findflag);
+    QCOMPARE(NameFlagVerdict.verdictText(shown, s.percent), nameflag);
     // The pass rules agree with the exact tests on the counts.
-    QCOMPARE(FindFlagVerdict.Passed(s.Percent), asked && 100LL * right > 89LL * asked);
-    QCOMPARE(NameFlagVerdict.Passed(s.Percent), asked && 100LL * right >= 90LL * asked);
+    QCOMPARE(FindFlagVerdict.passed(s.percent), asked && 100LL * right > 89LL * asked);
+    QCOMPARE(NameFlagVerdict.passed(s.percent), asked && 100LL * right >= 90LL * asked);
 }
 
 void TestScore::countsStopAtTheLimit() {
-    TScore s;
-    s.AskedCount = s.RightCount = 2147483647;
-    s.RecordWrong();
-    s.RecordRight();
-    QCOMPARE(s.AskedCount, 2147483647);
-    QCOMPARE(s.RightCount + s.WrongCount, s.AskedCount);
+    Score s;
+    s.askedCount = s.rightCount = 2147483647;
+    s.recordWrong();
+    s.recordRight();
+    QCOMPARE(s.askedCount, 2147483647);
+    QCOMPARE(s.rightCount + s.wrongCount, s.askedCount);
 }
 
 QTEST_APPLESS_MAIN(TestScore)

@@ -1,9 +1,9 @@
-#include "aboutbox.h"
+#include "aboutwindow.h"
+#include "answerwindow.h"
 #include "bmpfixture.h"
 #include "controls.h"
 #include "flagcatalogue.h"
-#include "form1.h"
-#include "form2.h"
+#include "mainwindow.h"
 #include "picturebox.h"
 #include "picturefolder.h"
 #include "platform.h"
@@ -32,9 +32,9 @@ QColor colourOf(int flag) {
 
 // The flag (FindIndex) whose picture the box holds; 0 for an empty box.
 int flagIn(const PictureBox* box) {
-    if (box->Picture().isNull())
+    if (box->picture().isNull())
         return 0;
-    const QColor colour = box->Picture().pixelColor(0, 0);
+    const QColor colour = box->picture().pixelColor(0, 0);
     for (int flag = 1; flag <= FlagCount; ++flag)
         if (colourOf(flag) == colour)
             return flag;
@@ -42,18 +42,18 @@ int flagIn(const PictureBox* box) {
 }
 
 QString fileOf(const QString& folder, int flag) {
-    return PictureFolder(folder).FileFor(EntryByFindIndex(flag).picturePath());
+    return PictureFolder(folder).fileFor(entryByFindIndex(flag).picturePath());
 }
 
 void writePictures(const QString& folder) {
     QDir(folder).mkpath(QStringLiteral("nato!"));
     for (int flag = 1; flag <= FlagCount; ++flag)
-        if (!bmpfixture::Write(fileOf(folder, flag), bmpfixture::MakeBmp(6, 4, colourOf(flag))))
+        if (!bmpfixture::write(fileOf(folder, flag), bmpfixture::makeBmp(6, 4, colourOf(flag))))
             qFatal("cannot write the picture of flag %d", flag);
 }
 
 QString nameOf(int flag) {
-    return EntryByFindIndex(flag).displayName();
+    return entryByFindIndex(flag).displayName();
 }
 
 // The flag that a scripted round (below) puts at place k: the target at its
@@ -102,7 +102,7 @@ QString roundEvent(int target, int place) {
 
 // A percentage as the user's locale writes it.
 QString percent(QString text) {
-    return text.replace(QLatin1Char('.'), DecimalSeparator());
+    return text.replace(QLatin1Char('.'), decimalSeparator());
 }
 
 // The program's three windows, made in the order of its start-up, with a
@@ -110,39 +110,39 @@ QString percent(QString text) {
 struct Program {
     explicit Program(const QString& dataFolder, std::vector<int> script)
         : random(std::move(script))
-        , Form1(random, PictureFolder(dataFolder))
-        , Form2(&Form1)
-        , AboutBox(FindFlagAbout) {
-        Form1.SetAnswerWindow(&Form2);
-        Form1.SetAboutBox(&AboutBox);
+        , mainWindow(random, PictureFolder(dataFolder))
+        , answerWindow(&mainWindow, PictureFolder(dataFolder))
+        , aboutWindow(FindFlagAbout) {
+        mainWindow.setAnswerWindow(&answerWindow);
+        mainWindow.setAboutWindow(&aboutWindow);
     }
 
     // Shows the main window as the message loop does; its first activation
     // sets up the first round.
-    bool Start() {
-        Form1.show();
-        Form1.activateWindow();
-        return QTest::qWaitForWindowActive(&Form1);
+    bool start() {
+        mainWindow.show();
+        mainWindow.activateWindow();
+        return QTest::qWaitForWindowActive(&mainWindow);
     }
 
-    QStringList Score() const {
-        return {Form1.Label6->Caption(), Form1.Label7->Caption(), Form1.Label8->Caption(),
-                Form1.Label9->Caption()};
+    QStringList score() const {
+        return {mainWindow.askedValue()->caption(), mainWindow.rightValue()->caption(),
+                mainWindow.wrongValue()->caption(), mainWindow.percentValue()->caption()};
     }
 
-    QList<int> Places() const {
+    QList<int> places() const {
         QList<int> flags;
         for (int k = 1; k <= PlaceCount; ++k)
-            flags.append(flagIn(Form1.Image(k)));
+            flags.append(flagIn(mainWindow.place(k)));
         return flags;
     }
 
-    void Click(int k) { QTest::mouseClick(Form1.Image(k), Qt::LeftButton); }
+    void click(int k) { QTest::mouseClick(mainWindow.place(k), Qt::LeftButton); }
 
     ScriptedRandom random;
-    TForm1 Form1;
-    TForm2 Form2;
-    TAboutBox AboutBox;
+    MainWindow mainWindow;
+    AnswerWindow answerWindow;
+    AboutWindow aboutWindow;
 };
 
 } // namespace
@@ -181,15 +181,15 @@ private:
 };
 
 void TestFindFlag::initTestCase() {
-    widgettest::InitPlatform();
+    widgettest::initPlatform();
     QVERIFY(m_pictures.isValid());
     QVERIFY(m_empty.isValid());
     writePictures(m_pictures.path());
-    SetProgramEnd([] {});
+    setProgramEnd([] {});
 }
 
 void TestFindFlag::cleanup() {
-    SetProgramEnd([] {});
+    setProgramEnd([] {});
 }
 
 // ---- The windows as designed
@@ -204,41 +204,44 @@ void TestFindFlag::layout_data() {
     QTest::addColumn<QString>("text");
     const int window = Pt8;
     const QString none;
+    const char* const scoreNames[] = {"asked", "right", "wrong", "percent"};
     const QString labels[] = {"Zadano :", "Dobre :", QString::fromUtf8("Złe :"), "Procent :"};
     for (int k = 1; k <= PlaceCount; ++k)
-        QTest::addRow("Image%d", k) << "main" << QStringLiteral("Image%1").arg(k)
+        QTest::addRow("place%d", k) << "main" << QStringLiteral("place%1").arg(k)
                                     << QRect(16 + (k - 1) % 3 * 144, 64 + (k - 1) / 3 * 96, 129, 89)
                                     << window << false << none;
-    QTest::newRow("Label1") << "main"
-                            << "Label1" << QRect(8, 22, 0, 0) << int(Pt14) << true << "SZUKAMY:";
+    QTest::newRow("searchLabel") << "main"
+                                 << "searchLabel" << QRect(8, 22, 0, 0) << int(Pt14) << true
+                                 << "SZUKAMY:";
     for (int i = 0; i < 4; ++i) {
-        QTest::addRow("Bevel%d", i + 1)
-            << "main" << QStringLiteral("Bevel%1").arg(i + 1) << QRect(16, 352 + 32 * i, 161, 33)
-            << window << false << none;
-        QTest::addRow("Label%d", i + 2)
-            << "main" << QStringLiteral("Label%1").arg(i + 2) << QRect(24, 360 + 32 * i, 0, 0)
-            << int(Pt12) << false << labels[i];
-        QTest::addRow("Label%d", i + 6)
-            << "main" << QStringLiteral("Label%1").arg(i + 6) << QRect(104, 360 + 32 * i, 0, 0)
-            << int(Pt12) << false << "0";
+        QTest::addRow("scoreFrame%d", i + 1)
+            << "main" << QStringLiteral("scoreFrame%1").arg(i + 1)
+            << QRect(16, 352 + 32 * i, 161, 33) << window << false << none;
+        QTest::addRow("%sCaption", scoreNames[i])
+            << "main" << QLatin1String(scoreNames[i]) + QLatin1String("Caption")
+            << QRect(24, 360 + 32 * i, 0, 0) << int(Pt12) << false << labels[i];
+        QTest::addRow("%sValue", scoreNames[i])
+            << "main" << QLatin1String(scoreNames[i]) + QLatin1String("Value")
+            << QRect(104, 360 + 32 * i, 0, 0) << int(Pt12) << false << "0";
     }
-    QTest::newRow("Panel1") << "main"
-                            << "Panel1" << QRect(120, 8, 313, 41) << int(Pt14) << true << none;
-    QTest::newRow("BitBtn1") << "main"
-                             << "BitBtn1" << QRect(368, 456, 75, 25) << window << false
-                             << QString::fromUtf8("&Wyjdź");
-    QTest::newRow("BitBtn2") << "main"
-                             << "BitBtn2" << QRect(288, 456, 75, 25) << window << false
-                             << "&O mnie";
-    QTest::newRow("answer Image1")
+    QTest::newRow("targetName") << "main"
+                                << "targetName" << QRect(120, 8, 313, 41) << int(Pt14) << true
+                                << none;
+    QTest::newRow("exitButton") << "main"
+                                << "exitButton" << QRect(368, 456, 75, 25) << window << false
+                                << QString::fromUtf8("&Wyjdź");
+    QTest::newRow("aboutButton") << "main"
+                                 << "aboutButton" << QRect(288, 456, 75, 25) << window << false
+                                 << "&O mnie";
+    QTest::newRow("answer picture")
         << "answer"
-        << "Image1" << QRect(16, 64, 345, 241) << window << false << none;
-    QTest::newRow("answer Panel1")
+        << "picture" << QRect(16, 64, 345, 241) << window << false << none;
+    QTest::newRow("answer flagName")
         << "answer"
-        << "Panel1" << QRect(24, 8, 329, 41) << int(Pt17) << true << none;
-    QTest::newRow("answer BitBtn1")
+        << "flagName" << QRect(24, 8, 329, 41) << int(Pt17) << true << none;
+    QTest::newRow("answer okButton")
         << "answer"
-        << "BitBtn1" << QRect(160, 320, 75, 25) << window << false << "OK";
+        << "okButton" << QRect(160, 320, 75, 25) << window << false << "OK";
 }
 
 void TestFindFlag::layout() {
@@ -249,8 +252,9 @@ void TestFindFlag::layout() {
     QFETCH(bool, bold);
     QFETCH(QString, text);
     Program program(m_pictures.path(), {});
-    const QWidget* form =
-        window == QLatin1String("main") ? static_cast<QWidget*>(&program.Form1) : &program.Form2;
+    const QWidget* form = window == QLatin1String("main")
+                              ? static_cast<QWidget*>(&program.mainWindow)
+                              : &program.answerWindow;
     const auto* component = form->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
     QVERIFY(component);
     if (geometry.size().isEmpty())
@@ -261,9 +265,9 @@ void TestFindFlag::layout() {
     QCOMPARE(component->font().bold(), bold);
     QCOMPARE(QFontInfo(component->font()).family(), QStringLiteral("Liberation Sans"));
     if (const auto* label = dynamic_cast<const Label*>(component))
-        QCOMPARE(label->Caption(), text);
+        QCOMPARE(label->caption(), text);
     else if (const auto* panel = dynamic_cast<const Panel*>(component))
-        QCOMPARE(panel->Caption(), text);
+        QCOMPARE(panel->caption(), text);
     else if (const auto* button = qobject_cast<const QAbstractButton*>(component))
         QCOMPARE(button->text(), text);
 }
@@ -274,32 +278,32 @@ void TestFindFlag::startUp() {
     EventLog log;
     BoxCloser closer;
     Program program(m_pictures.path(), round(11, 3));
-    QCOMPARE(program.Form1.windowTitle(), QStringLiteral("Vexilo i USNavy v.1.0"));
-    QCOMPARE(program.Form1.size(), QSize(455, 493));
-    QVERIFY(!program.Form1.windowIcon().isNull());
-    QCOMPARE(program.Form2.windowTitle(), QString::fromUtf8("Prawidłowa odpowiedź"));
-    QCOMPARE(program.Form2.size(), QSize(377, 358));
-    QCOMPARE(program.Score(), (QStringList{"0", "0", "0", "0"}));
-    QVERIFY(program.Form1.Panel1->Caption().isEmpty());
+    QCOMPARE(program.mainWindow.windowTitle(), QStringLiteral("Vexilo i USNavy v.1.0"));
+    QCOMPARE(program.mainWindow.size(), QSize(455, 493));
+    QVERIFY(!program.mainWindow.windowIcon().isNull());
+    QCOMPARE(program.answerWindow.windowTitle(), QString::fromUtf8("Prawidłowa odpowiedź"));
+    QCOMPARE(program.answerWindow.size(), QSize(377, 358));
+    QCOMPARE(program.score(), (QStringList{"0", "0", "0", "0"}));
+    QVERIFY(program.mainWindow.targetName()->caption().isEmpty());
 
-    QVERIFY(program.Start());
+    QVERIFY(program.start());
     QCOMPARE(log.lines, (QStringList{"activate", roundEvent(11, 3)}));
     QCOMPARE(program.random.reseeds, 1);
     QCOMPARE(program.random.drawsLeft(), std::size_t(0));
-    QCOMPARE(program.Score(), (QStringList{"0", "0", "0", "0"}));
-    QCOMPARE(program.Form1.Panel1->Caption(), QStringLiteral("CODE or ANSWER"));
-    QCOMPARE(program.Places(), roundFlags(11, 3));
-    QCOMPARE(program.Places().count(11), 1);
-    QVERIFY(program.Form2.isHidden());
-    QVERIFY(program.AboutBox.isHidden());
+    QCOMPARE(program.score(), (QStringList{"0", "0", "0", "0"}));
+    QCOMPARE(program.mainWindow.targetName()->caption(), QStringLiteral("CODE or ANSWER"));
+    QCOMPARE(program.places(), roundFlags(11, 3));
+    QCOMPARE(program.places().count(11), 1);
+    QVERIFY(program.answerWindow.isHidden());
+    QVERIFY(program.aboutWindow.isHidden());
     QVERIFY(closer.boxes.isEmpty());
 
     // The two buttons are the only tab stops; the exit button comes first.
-    QCOMPARE(QApplication::focusWidget(), program.Form1.BitBtn1);
-    QTest::keyClick(program.Form1.BitBtn1, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), program.Form1.BitBtn2);
-    QTest::keyClick(program.Form1.BitBtn2, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), program.Form1.BitBtn1);
+    QCOMPARE(QApplication::focusWidget(), program.mainWindow.exitButton());
+    QTest::keyClick(program.mainWindow.exitButton(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), program.mainWindow.aboutButton());
+    QTest::keyClick(program.mainWindow.aboutButton(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), program.mainWindow.exitButton());
 }
 
 void TestFindFlag::rightClick_data() {
@@ -313,9 +317,9 @@ void TestFindFlag::rightClick() {
     EventLog log;
     BoxCloser closer;
     Program program(m_pictures.path(), round(11, 3) + round(20, 9));
-    QVERIFY(program.Start());
+    QVERIFY(program.start());
 
-    QWidget* place = program.Form1.Image(3);
+    QWidget* place = program.mainWindow.place(3);
     if (doubleClick) {
         QTest::mousePress(place, Qt::LeftButton);
         QTest::mouseRelease(place, Qt::LeftButton);
@@ -326,12 +330,12 @@ void TestFindFlag::rightClick() {
     }
     QCOMPARE(log.lines,
              (QStringList{"activate", roundEvent(11, 3), "click 3 right", roundEvent(20, 9)}));
-    QCOMPARE(program.Score(), (QStringList{"1", "1", "0", "100"}));
-    QCOMPARE(program.Form1.Panel1->Caption(), QStringLiteral("NEGATIVE"));
-    QCOMPARE(program.Places(), roundFlags(20, 9));
+    QCOMPARE(program.score(), (QStringList{"1", "1", "0", "100"}));
+    QCOMPARE(program.mainWindow.targetName()->caption(), QStringLiteral("NEGATIVE"));
+    QCOMPARE(program.places(), roundFlags(20, 9));
     QCOMPARE(program.random.drawsLeft(), std::size_t(0));
-    QVERIFY(program.Form2.isHidden());
-    QVERIFY(program.Form1.isActiveWindow());
+    QVERIFY(program.answerWindow.isHidden());
+    QVERIFY(program.mainWindow.isActiveWindow());
     QVERIFY(closer.boxes.isEmpty());
 }
 
@@ -347,45 +351,45 @@ void TestFindFlag::wrongClick() {
     EventLog log;
     BoxCloser closer;
     Program program(m_pictures.path(), round(11, 3) + round(20, 5) + round(7, 9));
-    QVERIFY(program.Start());
+    QVERIFY(program.start());
 
-    program.Click(1);
+    program.click(1);
     // The answer window opens in front with the name and the picture of the
     // flag just missed; behind it the score and the next round are shown.
-    QVERIFY(program.Form2.isVisible());
-    QTRY_VERIFY(program.Form2.isActiveWindow());
-    QCOMPARE(QApplication::focusWidget(), program.Form2.BitBtn1);
-    QCOMPARE(program.Form2.pos(), QPoint(200, 108));
-    QCOMPARE(program.Form2.Panel1->Caption(), QStringLiteral("CODE or ANSWER"));
-    QCOMPARE(flagIn(program.Form2.Image1), 11);
-    QCOMPARE(program.Score(), (QStringList{"1", "0", "1", "0"}));
-    QCOMPARE(program.Form1.Panel1->Caption(), QStringLiteral("NEGATIVE"));
-    QCOMPARE(program.Places(), roundFlags(20, 5));
+    QVERIFY(program.answerWindow.isVisible());
+    QTRY_VERIFY(program.answerWindow.isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), program.answerWindow.okButton());
+    QCOMPARE(program.answerWindow.pos(), QPoint(200, 108));
+    QCOMPARE(program.answerWindow.flagName()->caption(), QStringLiteral("CODE or ANSWER"));
+    QCOMPARE(flagIn(program.answerWindow.picture()), 11);
+    QCOMPARE(program.score(), (QStringList{"1", "0", "1", "0"}));
+    QCOMPARE(program.mainWindow.targetName()->caption(), QStringLiteral("NEGATIVE"));
+    QCOMPARE(program.places(), roundFlags(20, 5));
     QCOMPARE(log.lines,
              (QStringList{"activate", roundEvent(11, 3), "click 1 wrong", roundEvent(20, 5)}));
 
     // Putting it away gives the main window the focus back: one more round,
     // the same score.
     if (putAway == QLatin1String("OK button"))
-        QTest::mouseClick(program.Form2.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(program.answerWindow.okButton(), Qt::LeftButton);
     else if (putAway == QLatin1String("Enter"))
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     else
-        program.Form2.close();
-    QVERIFY(program.Form2.isHidden());
-    QTRY_VERIFY(program.Form1.isActiveWindow());
+        program.answerWindow.close();
+    QVERIFY(program.answerWindow.isHidden());
+    QTRY_VERIFY(program.mainWindow.isActiveWindow());
     QCOMPARE(log.lines.mid(4), (QStringList{"activate", roundEvent(7, 9)}));
-    QCOMPARE(program.Places(), roundFlags(7, 9));
-    QCOMPARE(program.Score(), (QStringList{"1", "0", "1", "0"}));
+    QCOMPARE(program.places(), roundFlags(7, 9));
+    QCOMPARE(program.score(), (QStringList{"1", "0", "1", "0"}));
     QCOMPARE(program.random.reseeds, 2);
     QCOMPARE(program.random.drawsLeft(), std::size_t(0));
     QVERIFY(closer.boxes.isEmpty());
 
     // Shown again, it is where the user left it.
-    program.Form2.move(240, 150);
-    program.Form2.hide();
-    program.Form2.ShowAnswer();
-    QCOMPARE(program.Form2.pos(), QPoint(240, 150));
+    program.answerWindow.move(240, 150);
+    program.answerWindow.hide();
+    program.answerWindow.showAnswer(entryByFindIndex(20));
+    QCOMPARE(program.answerWindow.pos(), QPoint(240, 150));
 }
 
 void TestFindFlag::clickWhileAnswerWindowOpen_data() {
@@ -404,30 +408,30 @@ void TestFindFlag::clickWhileAnswerWindowOpen() {
     EventLog log;
     BoxCloser closer;
     Program program(m_pictures.path(), round(11, 3) + round(20, 5) + round(7, 9) + round(15, 2));
-    QVERIFY(program.Start());
-    program.Click(1);
-    QTRY_VERIFY(program.Form2.isActiveWindow());
-    program.Form2.move(250, 160); // the user moved it
+    QVERIFY(program.start());
+    program.click(1);
+    QTRY_VERIFY(program.answerWindow.isActiveWindow());
+    program.answerWindow.move(250, 160); // the user moved it
 
     // Back to the main window (a new round), the answer window stays open.
-    program.Form1.activateWindow();
-    QTRY_VERIFY(program.Form1.isActiveWindow());
+    program.mainWindow.activateWindow();
+    QTRY_VERIFY(program.mainWindow.isActiveWindow());
     QCOMPARE(log.lines.mid(4), (QStringList{"activate", roundEvent(7, 9)}));
 
-    program.Click(place);
+    program.click(place);
     QCOMPARE(
         log.lines.mid(6),
         (QStringList{QStringLiteral("click %1 %2").arg(place).arg(place == 9 ? "right" : "wrong"),
                      roundEvent(15, 2)}));
-    QCOMPARE(program.Score(), score);
-    QCOMPARE(program.Places(), roundFlags(15, 2));
-    QCOMPARE(program.Form2.Panel1->Caption(), nameOf(answerShows));
-    QCOMPARE(flagIn(program.Form2.Image1), answerShows);
+    QCOMPARE(program.score(), score);
+    QCOMPARE(program.places(), roundFlags(15, 2));
+    QCOMPARE(program.answerWindow.flagName()->caption(), nameOf(answerShows));
+    QCOMPARE(flagIn(program.answerWindow.picture()), answerShows);
     // It neither moves nor takes the focus, and no further round follows.
-    QVERIFY(program.Form2.isVisible());
-    QCOMPARE(program.Form2.pos(), QPoint(250, 160));
+    QVERIFY(program.answerWindow.isVisible());
+    QCOMPARE(program.answerWindow.pos(), QPoint(250, 160));
     QTest::qWait(50);
-    QVERIFY(program.Form1.isActiveWindow());
+    QVERIFY(program.mainWindow.isActiveWindow());
     QCOMPARE(log.lines.size(), 8);
     QCOMPARE(program.random.drawsLeft(), std::size_t(0));
     QVERIFY(closer.boxes.isEmpty());
@@ -450,21 +454,21 @@ void TestFindFlag::pressFromAnotherWindowSetsUpARoundFirst() {
     Program program(m_pictures.path(),
                     answer ? round(11, 3) + round(20, 5) + round(7, 9) + round(15, 2)
                            : round(11, 3) + round(7, 9) + round(15, 2));
-    QVERIFY(program.Start());
-    QWidget* other = answer ? static_cast<QWidget*>(&program.Form2) : &program.AboutBox;
+    QVERIFY(program.start());
+    QWidget* other = answer ? static_cast<QWidget*>(&program.answerWindow) : &program.aboutWindow;
     if (answer)
-        program.Click(1);
+        program.click(1);
     else
-        QTest::mouseClick(program.Form1.BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(program.mainWindow.aboutButton(), Qt::LeftButton);
     QTRY_VERIFY(other->isActiveWindow());
     const qsizetype before = log.lines.size();
 
-    program.Click(9); // place 9 holds the target of the round set up by the press
+    program.click(9); // place 9 holds the target of the round set up by the press
     QCOMPARE(log.lines.mid(before),
              (QStringList{"activate", roundEvent(7, 9), "click 9 right", roundEvent(15, 2)}));
     const QStringList score =
         answer ? QStringList{"2", "1", "1", "50"} : QStringList{"1", "1", "0", "100"};
-    QCOMPARE(program.Score(), score);
+    QCOMPARE(program.score(), score);
     QVERIFY(other->isVisible());
     QCOMPARE(program.random.drawsLeft(), std::size_t(0));
     QVERIFY(closer.boxes.isEmpty());
@@ -484,27 +488,27 @@ void TestFindFlag::aboutWindow() {
     EventLog log;
     BoxCloser closer;
     Program program(m_pictures.path(), round(11, 3) + round(20, 5) + round(7, 9));
-    QVERIFY(program.Start());
-    program.Click(3);
+    QVERIFY(program.start());
+    program.click(3);
 
     if (key)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
                         Qt::KeyboardModifiers(modifiers));
     else
-        QTest::mouseClick(program.Form1.BitBtn2, Qt::LeftButton);
-    QVERIFY(program.AboutBox.isVisible());
-    QTRY_VERIFY(program.AboutBox.isActiveWindow());
-    QCOMPARE(QApplication::focusWidget(), program.AboutBox.OKButton);
-    QCOMPARE(program.AboutBox.ProductName->Caption(), QStringLiteral("VEXILO"));
+        QTest::mouseClick(program.mainWindow.aboutButton(), Qt::LeftButton);
+    QVERIFY(program.aboutWindow.isVisible());
+    QTRY_VERIFY(program.aboutWindow.isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), program.aboutWindow.okButton());
+    QCOMPARE(program.aboutWindow.productName()->caption(), QStringLiteral("VEXILO"));
     QCOMPARE(log.lines.size(), 4); // no round of its own
 
     // Closing it gives the main window the focus back: a new round, the
     // same score.
-    QTest::mouseClick(program.AboutBox.OKButton, Qt::LeftButton);
-    QVERIFY(program.AboutBox.isHidden());
-    QTRY_VERIFY(program.Form1.isActiveWindow());
+    QTest::mouseClick(program.aboutWindow.okButton(), Qt::LeftButton);
+    QVERIFY(program.aboutWindow.isHidden());
+    QTRY_VERIFY(program.mainWindow.isActiveWindow());
     QCOMPARE(log.lines.mid(4), (QStringList{"activate", roundEvent(7, 9)}));
-    QCOMPARE(program.Score(), (QStringList{"1", "1", "0", "100"}));
+    QCOMPARE(program.score(), (QStringList{"1", "1", "0", "100"}));
     QCOMPARE(program.random.drawsLeft(), std::size_t(0));
     QVERIFY(closer.boxes.isEmpty());
 }
@@ -530,7 +534,7 @@ void TestFindFlag::folderMissing() {
     const bool right = place == 3;
     Program program(m_empty.path(), roundFailingAtPlace1(11, 3) +
                                         (right ? roundFailingAtPlace1(20, 5) : std::vector<int>{}));
-    QVERIFY(program.Start());
+    QVERIFY(program.start());
 
     // The folder message, once; the name is shown, the places stay empty.
     const QString folderMessage = QStringLiteral("Problemy w folderze c:\\nato!");
@@ -538,32 +542,32 @@ void TestFindFlag::folderMissing() {
     QCOMPARE(closer.boxes[0].title, QStringLiteral("test_findflag"));
     QCOMPARE(closer.boxes[0].text, folderMessage);
     QCOMPARE(closer.boxes[0].icon, QMessageBox::NoIcon);
-    QCOMPARE(program.Form1.Panel1->Caption(), QStringLiteral("CODE or ANSWER"));
-    QCOMPARE(program.Places(), QList<int>(PlaceCount, 0));
-    QCOMPARE(program.Score(), (QStringList{"0", "0", "0", "0"}));
+    QCOMPARE(program.mainWindow.targetName()->caption(), QStringLiteral("CODE or ANSWER"));
+    QCOMPARE(program.places(), QList<int>(PlaceCount, 0));
+    QCOMPARE(program.score(), (QStringList{"0", "0", "0", "0"}));
     // Closing the message sets up no round.
-    QTRY_VERIFY(program.Form1.isActiveWindow());
+    QTRY_VERIFY(program.mainWindow.isActiveWindow());
     QCOMPARE(log.lines, (QStringList{"activate", roundEvent(11, 3),
                                      "message \"test_findflag\" \"" + folderMessage + "\"",
                                      "message closed"}));
 
     // The click is judged against the round as far as it got; the picture
     // that fails next goes to the default error report.
-    program.Click(place);
+    program.click(place);
     QCOMPARE(closer.boxes.size(), 2);
     QCOMPARE(closer.boxes[1].title, QStringLiteral("test_findflag"));
     QCOMPARE(closer.boxes[1].icon, QMessageBox::Critical);
     QVERIFY2(closer.boxes[1].text.contains(fileOf(m_empty.path(), missing)),
              qPrintable(closer.boxes[1].text));
-    QCOMPARE(program.Score(), score);
+    QCOMPARE(program.score(), score);
     if (right) {
-        QCOMPARE(program.Form1.Panel1->Caption(), QStringLiteral("NEGATIVE"));
-        QVERIFY(program.Form2.isHidden());
+        QCOMPARE(program.mainWindow.targetName()->caption(), QStringLiteral("NEGATIVE"));
+        QVERIFY(program.answerWindow.isHidden());
     } else {
-        QCOMPARE(program.Form1.Panel1->Caption(), QStringLiteral("CODE or ANSWER"));
-        QCOMPARE(program.Form2.Panel1->Caption(), QStringLiteral("CODE or ANSWER"));
-        QCOMPARE(flagIn(program.Form2.Image1), 0);
-        QVERIFY(program.Form2.isVisible());
+        QCOMPARE(program.mainWindow.targetName()->caption(), QStringLiteral("CODE or ANSWER"));
+        QCOMPARE(program.answerWindow.flagName()->caption(), QStringLiteral("CODE or ANSWER"));
+        QCOMPARE(flagIn(program.answerWindow.picture()), 0);
+        QVERIFY(program.answerWindow.isVisible());
     }
     QCOMPARE(log.lines.mid(4, 1),
              QStringList{QStringLiteral("click %1 %2").arg(place).arg(right ? "right" : "wrong")});
@@ -587,7 +591,7 @@ void TestFindFlag::answerPictureMissing() {
     EventLog log;
     BoxCloser closer;
     int ends = 0;
-    SetProgramEnd([&] { ++ends; });
+    setProgramEnd([&] { ++ends; });
 
     // One wrong click, the answer window put away, then nine right ones:
     // 9 right of 10. Every round has its target at place 1.
@@ -595,35 +599,35 @@ void TestFindFlag::answerPictureMissing() {
     for (int flag = 4; flag <= 12; ++flag)
         script = script + round(flag, 1);
     Program program(folder.path(), script);
-    QVERIFY(program.Start());
-    program.Click(2);
-    QTRY_VERIFY(program.Form2.isActiveWindow());
-    QTest::mouseClick(program.Form2.BitBtn1, Qt::LeftButton);
-    QTRY_VERIFY(program.Form1.isActiveWindow());
+    QVERIFY(program.start());
+    program.click(2);
+    QTRY_VERIFY(program.answerWindow.isActiveWindow());
+    QTest::mouseClick(program.answerWindow.okButton(), Qt::LeftButton);
+    QTRY_VERIFY(program.mainWindow.isActiveWindow());
     for (int i = 0; i < 9; ++i)
-        program.Click(1);
-    QCOMPARE(program.Score(), (QStringList{"10", "9", "1", "90"}));
-    QCOMPARE(program.Form1.Panel1->Caption(), nameOf(12));
-    QCOMPARE(flagIn(program.Form2.Image1), 1);
+        program.click(1);
+    QCOMPARE(program.score(), (QStringList{"10", "9", "1", "90"}));
+    QCOMPARE(program.mainWindow.targetName()->caption(), nameOf(12));
+    QCOMPARE(flagIn(program.answerWindow.picture()), 1);
     QVERIFY(closer.boxes.isEmpty());
 
     // The picture of flag 12 is gone; a wrong click.
     QVERIFY(QFile::remove(fileOf(folder.path(), 12)));
     const qsizetype before = log.lines.size();
-    program.Click(2);
+    program.click(2);
     QCOMPARE(closer.boxes.size(), 1);
     QCOMPARE(closer.boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(closer.boxes[0].title, QStringLiteral("test_findflag"));
     QVERIFY2(closer.boxes[0].text.contains(fileOf(folder.path(), 12)),
              qPrintable(closer.boxes[0].text));
-    QCOMPARE(program.Score(), (QStringList{"11", "9", "2", percent("81.82")}));
-    QVERIFY(program.Form2.isVisible());
-    QCOMPARE(program.Form2.Panel1->Caption(), nameOf(12));
-    QCOMPARE(flagIn(program.Form2.Image1), 1); // its previous picture
-    QCOMPARE(program.Form1.Panel1->Caption(), nameOf(12));
-    QCOMPARE(program.Places(), roundFlags(12, 1));
+    QCOMPARE(program.score(), (QStringList{"11", "9", "2", percent("81.82")}));
+    QVERIFY(program.answerWindow.isVisible());
+    QCOMPARE(program.answerWindow.flagName()->caption(), nameOf(12));
+    QCOMPARE(flagIn(program.answerWindow.picture()), 1); // its previous picture
+    QCOMPARE(program.mainWindow.targetName()->caption(), nameOf(12));
+    QCOMPARE(program.places(), roundFlags(12, 1));
     // No round after the click, and none when the report closes.
-    QTRY_VERIFY(program.Form2.isActiveWindow());
+    QTRY_VERIFY(program.answerWindow.isActiveWindow());
     QTest::qWait(50);
     QCOMPARE(
         log.lines.mid(before),
@@ -632,7 +636,7 @@ void TestFindFlag::answerPictureMissing() {
     QCOMPARE(program.random.drawsLeft(), std::size_t(0));
 
     // The verdict now: 81.82 fails.
-    program.Form1.BitBtn1->click();
+    program.mainWindow.exitButton()->click();
     QCOMPARE(closer.boxes.size(), 2);
     QCOMPARE(closer.boxes[1].text, QString::fromUtf8(" Twój wynik: ") + percent("81.82") +
                                        QString::fromUtf8(" %   POĆWICZ!"));
@@ -659,20 +663,20 @@ void TestFindFlag::exitRoutes() {
     EventLog log;
     BoxCloser closer;
     int ends = 0;
-    SetProgramEnd([&] { ++ends; });
+    setProgramEnd([&] { ++ends; });
     Program program(m_pictures.path(), round(11, 3) + round(20, 5));
-    QVERIFY(program.Start());
-    program.Click(3);
+    QVERIFY(program.start());
+    program.click(3);
 
-    TForm1& form = program.Form1;
+    MainWindow& form = program.mainWindow;
     if (route.startsWith(QLatin1String("Tab "))) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), form.BitBtn2);
+        QCOMPARE(QApplication::focusWidget(), form.aboutButton());
         route = route.mid(4);
     }
     QWidget* focus = QApplication::focusWidget();
     if (route == QLatin1String("exit button"))
-        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(form.exitButton(), Qt::LeftButton);
     else if (route == QLatin1String("Escape"))
         QTest::keyClick(focus, Qt::Key_Escape);
     else if (route == QLatin1String("W"))

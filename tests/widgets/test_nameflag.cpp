@@ -1,8 +1,8 @@
-#include "aboutbox.h"
+#include "aboutwindow.h"
 #include "bmpfixture.h"
 #include "controls.h"
 #include "flagcatalogue.h"
-#include "form1.h"
+#include "mainwindow.h"
 #include "picturebox.h"
 #include "picturefolder.h"
 #include "scriptedrandom.h"
@@ -20,7 +20,7 @@
 #include <memory>
 
 using namespace vexilo;
-using nameflag::TForm1;
+using nameflag::MainWindow;
 using widgettest::BoxCloser;
 using widgettest::EventLog;
 
@@ -42,25 +42,25 @@ const QString FolderError = QString::fromUtf8(" Błąd w folderze C:\\nato! ");
 struct Program {
     Program(const QString& dataFolder, std::vector<int> script)
         : random(std::move(script))
-        , Form1(random, PictureFolder(dataFolder))
-        , AboutBox(NameFlagAbout) {
-        Form1.SetAboutBox(&AboutBox);
+        , mainWindow(random, PictureFolder(dataFolder))
+        , aboutWindow(NameFlagAbout) {
+        mainWindow.setAboutWindow(&aboutWindow);
     }
-    bool Start() {
-        Form1.show();
-        Form1.activateWindow();
-        return QTest::qWaitForWindowActive(&Form1);
+    bool start() {
+        mainWindow.show();
+        mainWindow.activateWindow();
+        return QTest::qWaitForWindowActive(&mainWindow);
     }
     // The colour in the middle of the picture box.
-    QColor Shown() const { return Form1.Image1->grab().toImage().pixelColor(104, 60); }
-    QStringList Displays() const {
-        return {Form1.zadane->Caption(), Form1.dobre->Caption(), Form1.zle->Caption(),
-                Form1.procent->Caption()};
+    QColor shown() const { return mainWindow.picture()->grab().toImage().pixelColor(104, 60); }
+    QStringList displays() const {
+        return {mainWindow.askedValue()->caption(), mainWindow.rightValue()->caption(),
+                mainWindow.wrongValue()->caption(), mainWindow.percentValue()->caption()};
     }
 
     ScriptedRandom random;
-    TForm1 Form1;
-    TAboutBox AboutBox;
+    MainWindow mainWindow;
+    AboutWindow aboutWindow;
 };
 
 QStringList rounds(const QStringList& log) {
@@ -103,38 +103,38 @@ private:
 };
 
 void TestNameFlag::initTestCase() {
-    widgettest::InitPlatform();
+    widgettest::initPlatform();
     QVERIFY(m_data.isValid() && m_empty.isValid());
     QVERIFY(QDir(m_data.path()).mkdir(QStringLiteral("nato!")));
     const PictureFolder folder(m_data.path());
     for (int k = 1; k <= FlagCount; ++k)
-        QVERIFY(bmpfixture::Write(folder.FileFor(EntryByNameIndex(k).picturePath()),
-                                  bmpfixture::MakeBmp(40, 20, colourOf(k))));
+        QVERIFY(bmpfixture::write(folder.fileFor(entryByNameIndex(k).picturePath()),
+                                  bmpfixture::makeBmp(40, 20, colourOf(k))));
 }
 
 void TestNameFlag::init() {
     m_ends = 0;
-    SetProgramEnd([this] { ++m_ends; });
+    setProgramEnd([this] { ++m_ends; });
 }
 
 void TestNameFlag::cleanup() {
-    SetProgramEnd([] {});
+    setProgramEnd([] {});
 }
 
 void TestNameFlag::layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry"); // labels: height 0, sized to their text
     QTest::addColumn<QString>("caption");
-    QTest::newRow("Image1") << "Image1" << QRect(40, 16, 209, 121) << QString();
-    QTest::newRow("Label1") << "Label1" << QRect(264, 25, 0, 0) << "Zadano :";
-    QTest::newRow("Label2") << "Label2" << QRect(264, 48, 0, 0) << "Dobre :";
-    QTest::newRow("Label3") << "Label3" << QRect(264, 72, 0, 0) << QString::fromUtf8("Złe :");
-    QTest::newRow("Label4") << "Label4" << QRect(264, 96, 0, 0) << "Procent :";
-    QTest::newRow("zadane") << "zadane" << QRect(344, 24, 0, 0) << "0";
-    QTest::newRow("dobre") << "dobre" << QRect(344, 48, 0, 0) << "0";
-    QTest::newRow("zle") << "zle" << QRect(344, 72, 0, 0) << "0";
-    QTest::newRow("procent") << "procent" << QRect(344, 96, 0, 0) << "0";
-    QTest::newRow("klik") << "klik" << QRect(176, 112, 75, 25) << QString();
+    QTest::newRow("picture") << "picture" << QRect(40, 16, 209, 121) << QString();
+    QTest::newRow("askedCaption") << "askedCaption" << QRect(264, 25, 0, 0) << "Zadano :";
+    QTest::newRow("rightCaption") << "rightCaption" << QRect(264, 48, 0, 0) << "Dobre :";
+    QTest::newRow("wrongCaption") << "wrongCaption" << QRect(264, 72, 0, 0)
+                                  << QString::fromUtf8("Złe :");
+    QTest::newRow("percentCaption") << "percentCaption" << QRect(264, 96, 0, 0) << "Procent :";
+    QTest::newRow("askedValue") << "askedValue" << QRect(344, 24, 0, 0) << "0";
+    QTest::newRow("rightValue") << "rightValue" << QRect(344, 48, 0, 0) << "0";
+    QTest::newRow("wrongValue") << "wrongValue" << QRect(344, 72, 0, 0) << "0";
+    QTest::newRow("percentValue") << "percentValue" << QRect(344, 96, 0, 0) << "0";
     const struct {
         int left, top, width;
         const char* caption;
@@ -158,12 +158,12 @@ void TestNameFlag::layout_data() {
     };
     int k = 0;
     for (const auto& b : buttons) {
-        const QString name = QStringLiteral("Button%1").arg(++k);
+        const QString name = QStringLiteral("answer%1").arg(++k);
         QTest::newRow(qPrintable(name))
             << name << QRect(b.left, b.top, b.width, 25) << QString::fromUtf8(b.caption);
     }
-    QTest::newRow("BitBtn1") << "BitBtn1" << QRect(376, 368, 75, 25) << "&Koniec";
-    QTest::newRow("BitBtn2") << "BitBtn2" << QRect(296, 368, 75, 25) << "&O mnie";
+    QTest::newRow("exitButton") << "exitButton" << QRect(376, 368, 75, 25) << "&Koniec";
+    QTest::newRow("aboutButton") << "aboutButton" << QRect(296, 368, 75, 25) << "&O mnie";
 }
 
 void TestNameFlag::layout() {
@@ -171,11 +171,11 @@ void TestNameFlag::layout() {
     QFETCH(QRect, geometry);
     QFETCH(QString, caption);
     Program program(m_data.path(), {});
-    auto* component = program.Form1.findChild<QWidget*>(name);
+    auto* component = program.mainWindow.findChild<QWidget*>(name);
     QVERIFY(component);
-    QCOMPARE(component->parentWidget(), &program.Form1);
+    QCOMPARE(component->parentWidget(), &program.mainWindow);
     if (auto* label = qobject_cast<Label*>(component)) {
-        QCOMPARE(label->Caption(), caption);
+        QCOMPARE(label->caption(), caption);
         QCOMPARE(QFontInfo(label->font()).pixelSize(), int(Pt12));
         const QFontMetrics metrics(label->font());
         QCOMPARE(
@@ -192,51 +192,51 @@ void TestNameFlag::layout() {
 
 void TestNameFlag::windowSettings() {
     Program program(m_data.path(), {});
-    TForm1& form = program.Form1;
+    MainWindow& form = program.mainWindow;
     QCOMPARE(form.windowTitle(), QStringLiteral("Vexilo v.2.0"));
     QCOMPARE(form.size(), QSize(458, 402));
     QVERIFY(!form.windowIcon().isNull());
     QVERIFY(form.windowFlags() & Qt::WindowMaximizeButtonHint);
-    QCOMPARE(form.CancelButton(), form.BitBtn1);
-    QCOMPARE(form.BitBtn1->Kind(), BitBtnKind::Cancel);
-    QCOMPARE(form.BitBtn2->Kind(), BitBtnKind::Help);
-    QCOMPARE(form.BitBtn1->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(form.BitBtn1->toolTip(), QString::fromUtf8("Wyjście z programu"));
-    QCOMPARE(form.BitBtn2->toolTip(), QStringLiteral("Informacje o programie"));
-    for (QWidget* hinted : {form.BitBtn1, form.BitBtn2})
+    QCOMPARE(form.cancelButton(), form.exitButton());
+    QCOMPARE(form.exitButton()->glyph(), ButtonGlyph::Cancel);
+    QCOMPARE(form.aboutButton()->glyph(), ButtonGlyph::Help);
+    QCOMPARE(form.exitButton()->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(form.exitButton()->toolTip(), QString::fromUtf8("Wyjście z programu"));
+    QCOMPARE(form.aboutButton()->toolTip(), QStringLiteral("Informacje o programie"));
+    for (QWidget* hinted : {form.exitButton(), form.aboutButton()})
         QCOMPARE(hinted->toolTipDuration(), HintDurationMs);
     QCOMPARE(form.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), HintDelayMs);
-    QVERIFY(form.klik->isHidden());
-    QVERIFY(!form.klik->isEnabled());
-    QCOMPARE(form.klik->focusPolicy(), Qt::NoFocus);
-    QVERIFY(program.AboutBox.isHidden());
+    // Every button of the window can be seen and pressed: the 32 answers,
+    // the exit and the about button, nothing hidden.
+    const QList<QAbstractButton*> buttons = form.findChildren<QAbstractButton*>();
+    QCOMPARE(buttons.size(), FlagCount + 2);
+    for (const QAbstractButton* button : buttons) {
+        QVERIFY(button->isVisibleTo(&form));
+        QVERIFY(button->isEnabled());
+        QCOMPARE(button->focusPolicy(), Qt::StrongFocus);
+    }
+    QVERIFY(program.aboutWindow.isHidden());
 }
 
 void TestNameFlag::startUp() {
     EventLog log;
     Program program(m_data.path(), {5});
-    QVERIFY(program.Start());
-    TForm1& form = program.Form1;
+    QVERIFY(program.start());
+    MainWindow& form = program.mainWindow;
     QCOMPARE(log.lines, (QStringList{"activate", "round target=5"}));
     QCOMPARE(program.random.reseeds, 1);
     QCOMPARE(program.random.bounds, std::vector<int>{FlagCount});
-    QCOMPARE(form.Rounds().TargetIndex, 5);
-    QCOMPARE(form.Rounds().AnswerIndex, 0);
-    QCOMPARE(program.Shown(), colourOf(5));
-    QCOMPARE(program.Displays(), (QStringList{"0", "0", "0", "0"}));
-    QCOMPARE(QApplication::focusWidget(), form.Button(1));
-    QVERIFY(program.AboutBox.isHidden());
-
-    // klik cannot be reached, yet its click sets up a round.
-    program.random.append({8});
-    form.klik->Click();
-    QCOMPARE(form.Rounds().TargetIndex, 8);
-    QCOMPARE(program.Shown(), colourOf(8));
+    QCOMPARE(form.rounds().targetIndex(), 5);
+    QCOMPARE(form.rounds().answerIndex(), 0);
+    QCOMPARE(program.shown(), colourOf(5));
+    QCOMPARE(program.displays(), (QStringList{"0", "0", "0", "0"}));
+    QCOMPARE(QApplication::focusWidget(), form.answerButton(1));
+    QVERIFY(program.aboutWindow.isHidden());
 }
 
 void TestNameFlag::tabOrder() {
     Program program(m_data.path(), {5});
-    QVERIFY(program.Start());
+    QVERIFY(program.start());
     QStringList forward;
     for (int i = 0; i < 34; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -244,15 +244,15 @@ void TestNameFlag::tabOrder() {
     }
     QStringList expected;
     for (int k = 2; k <= 32; ++k)
-        expected.append(QStringLiteral("Button%1").arg(k));
-    expected << "BitBtn1"
-             << "BitBtn2"
-             << "Button1";
+        expected.append(QStringLiteral("answer%1").arg(k));
+    expected << "exitButton"
+             << "aboutButton"
+             << "answer1";
     QCOMPARE(forward, expected);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), program.Form1.BitBtn2);
+    QCOMPARE(QApplication::focusWidget(), program.mainWindow.aboutButton());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-    QCOMPARE(QApplication::focusWidget(), program.Form1.BitBtn1);
+    QCOMPARE(QApplication::focusWidget(), program.mainWindow.exitButton());
 }
 
 void TestNameFlag::answers_data() {
@@ -282,8 +282,8 @@ void TestNameFlag::answers() {
     QFETCH(QStringList, boxes);
     EventLog log;
     Program program(m_data.path(), std::vector<int>(targets.begin(), targets.end()));
-    QVERIFY(program.Start());
-    TForm1& form = program.Form1;
+    QVERIFY(program.start());
+    MainWindow& form = program.mainWindow;
 
     // While a wrong-answer box is open, the new score is on screen and the
     // flag just answered is still shown.
@@ -294,22 +294,25 @@ void TestNameFlag::answers() {
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, QStringList{"OK"});
         seen.append(box.text);
-        QCOMPARE(program.Shown(), colourOf(form.Rounds().TargetIndex));
-        QCOMPARE(form.zadane->Caption(),
-                 QString::number(seen.size() + form.Rounds().Score.RightCount));
+        QCOMPARE(program.shown(), colourOf(form.rounds().targetIndex()));
+        QCOMPARE(form.askedValue()->caption(),
+                 QString::number(seen.size() + form.rounds().score().rightCount));
+        QCOMPARE(form.wrongValue()->caption(), QString::number(seen.size()));
+        QCOMPARE(form.percentValue()->caption(),
+                 formatPercent(form.rounds().score().percent, decimalSeparator()));
     };
     QStringList judged;
     for (int i = 0; i < answers.size(); ++i) {
         const int k = answers[i];
         judged.append(
             QStringLiteral("answer %1 %2").arg(k).arg(k == targets[i] ? "right" : "wrong"));
-        QTest::mouseClick(form.Button(k), Qt::LeftButton);
-        QCOMPARE(form.Rounds().AnswerIndex, k);
-        QCOMPARE(form.Rounds().TargetIndex, targets[i + 1]);
-        QCOMPARE(program.Shown(), colourOf(targets[i + 1]));
+        QTest::mouseClick(form.answerButton(k), Qt::LeftButton);
+        QCOMPARE(form.rounds().answerIndex(), k);
+        QCOMPARE(form.rounds().targetIndex(), targets[i + 1]);
+        QCOMPARE(program.shown(), colourOf(targets[i + 1]));
     }
     QCOMPARE(seen, boxes);
-    QCOMPARE(program.Displays(), displays);
+    QCOMPARE(program.displays(), displays);
     QTRY_VERIFY(form.isActiveWindow());
     QCOMPARE(log.lines.filter(QStringLiteral("answer ")), judged);
     // One round per answer, and no activation after closing a box.
@@ -336,13 +339,13 @@ void TestNameFlag::keyboardAnswers() {
     QFETCH(int, answer);
     EventLog log;
     Program program(m_data.path(), {answer, 1});
-    QVERIFY(program.Start());
+    QVERIFY(program.start());
     BoxCloser closer;
     for (int key : keys)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QCOMPARE(log.lines.filter(QStringLiteral("answer ")),
              QStringList{QStringLiteral("answer %1 right").arg(answer)});
-    QCOMPARE(program.Displays(), (QStringList{"1", "1", "0", "100"}));
+    QCOMPARE(program.displays(), (QStringList{"1", "1", "0", "100"}));
     QCOMPARE(closer.boxes.size(), 0);
 }
 
@@ -365,10 +368,10 @@ void TestNameFlag::leaving() {
     QFETCH(QString, verdict);
     EventLog log;
     Program program(m_data.path(), {5, 6});
-    QVERIFY(program.Start());
-    TForm1& form = program.Form1;
+    QVERIFY(program.start());
+    MainWindow& form = program.mainWindow;
     if (rightFirst)
-        QTest::mouseClick(form.Button(5), Qt::LeftButton);
+        QTest::mouseClick(form.answerButton(5), Qt::LeftButton);
 
     BoxCloser closer;
     QWidget* focus = QApplication::focusWidget();
@@ -381,10 +384,10 @@ void TestNameFlag::leaving() {
     else if (how == QLatin1String("Alt+K"))
         QTest::keyClick(focus, Qt::Key_K, Qt::AltModifier);
     else if (how == QLatin1String("exit button"))
-        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(form.exitButton(), Qt::LeftButton);
     else if (how.endsWith(QLatin1String("on the exit button"))) {
-        form.BitBtn1->setFocus();
-        QTest::keyClick(form.BitBtn1, how.startsWith(u'E') ? Qt::Key_Return : Qt::Key_Space);
+        form.exitButton()->setFocus();
+        QTest::keyClick(form.exitButton(), how.startsWith(u'E') ? Qt::Key_Return : Qt::Key_Space);
     } else
         form.close();
 
@@ -399,7 +402,7 @@ void TestNameFlag::leaving() {
 
     // However else the program is left afterwards, no second verdict.
     form.close();
-    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(form.exitButton(), Qt::LeftButton);
     QCOMPARE(closer.boxes.size(), 1);
     QCOMPARE(m_ends, 1);
 }
@@ -417,109 +420,109 @@ void TestNameFlag::aboutWindow() {
     QFETCH(QString, putAway);
     EventLog log;
     Program program(m_data.path(), {5, 9, 6});
-    QVERIFY(program.Start());
-    TForm1& form = program.Form1;
-    QTest::mouseClick(form.Button(5), Qt::LeftButton); // a right answer: score 1 of 1
-    const QStringList displays = program.Displays();
-    form.Button(1)->setFocus();
+    QVERIFY(program.start());
+    MainWindow& form = program.mainWindow;
+    QTest::mouseClick(form.answerButton(5), Qt::LeftButton); // a right answer: score 1 of 1
+    const QStringList displays = program.displays();
+    form.answerButton(1)->setFocus();
 
     if (how == QLatin1String("O"))
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_O);
     else if (how == QLatin1String("Alt+O"))
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
     else
-        QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowActive(&program.AboutBox));
-    QCOMPARE(QApplication::focusWidget(), program.AboutBox.OKButton);
-    QCOMPARE(form.Rounds().TargetIndex, 9);
+        QTest::mouseClick(form.aboutButton(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(&program.aboutWindow));
+    QCOMPARE(QApplication::focusWidget(), program.aboutWindow.okButton());
+    QCOMPARE(form.rounds().targetIndex(), 9);
 
     if (putAway == QLatin1String("OK"))
-        QTest::keyClick(program.AboutBox.OKButton, Qt::Key_Return);
+        QTest::keyClick(program.aboutWindow.okButton(), Qt::Key_Return);
     else
-        program.AboutBox.close();
-    QVERIFY(program.AboutBox.isHidden());
+        program.aboutWindow.close();
+    QVERIFY(program.aboutWindow.isHidden());
     QTRY_VERIFY(form.isActiveWindow());
 
     // Back in the main window: a new round, the score as it was.
     QCOMPARE(log.lines.count(QStringLiteral("activate")), 2);
     QCOMPARE(rounds(log.lines).last(), QStringLiteral("round target=6"));
-    QCOMPARE(form.Rounds().TargetIndex, 6);
-    QCOMPARE(program.Shown(), colourOf(6));
+    QCOMPARE(form.rounds().targetIndex(), 6);
+    QCOMPARE(program.shown(), colourOf(6));
     QCOMPARE(program.random.reseeds, 2);
-    QCOMPARE(program.Displays(), displays);
+    QCOMPARE(program.displays(), displays);
     if (how != QLatin1String("about button"))
-        QCOMPARE(QApplication::focusWidget(), form.Button(1));
+        QCOMPARE(QApplication::focusWidget(), form.answerButton(1));
 }
 
 void TestNameFlag::pressWhileAboutWindowActive() {
     EventLog log;
     Program program(m_data.path(), {5, 7, 8});
-    QVERIFY(program.Start());
+    QVERIFY(program.start());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_O);
-    QVERIFY(QTest::qWaitForWindowActive(&program.AboutBox));
+    QVERIFY(QTest::qWaitForWindowActive(&program.aboutWindow));
 
     // The press replaces the round first, then it is judged against it.
-    QTest::mouseClick(program.Form1.Button(7), Qt::LeftButton);
+    QTest::mouseClick(program.mainWindow.answerButton(7), Qt::LeftButton);
     QCOMPARE(log.lines.mid(2),
              (QStringList{"activate", "round target=7", "answer 7 right", "round target=8"}));
-    QCOMPARE(program.Displays(), (QStringList{"1", "1", "0", "100"}));
-    QVERIFY(program.AboutBox.isVisible());
+    QCOMPARE(program.displays(), (QStringList{"1", "1", "0", "100"}));
+    QVERIFY(program.aboutWindow.isVisible());
 }
 
 void TestNameFlag::missingFolder() {
     EventLog log;
     BoxCloser closer;
     Program program(m_empty.path(), {5, 6, 7});
-    QVERIFY(program.Start());
-    TForm1& form = program.Form1;
+    QVERIFY(program.start());
+    MainWindow& form = program.mainWindow;
     QCOMPARE(closer.boxes.size(), 1);
     QCOMPARE(closer.boxes[0].title, QStringLiteral("Error"));
     QCOMPARE(closer.boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(closer.boxes[0].text, FolderError);
-    QVERIFY(form.Image1->Picture().isNull());
-    QCOMPARE(form.Rounds().TargetIndex, 5);
+    QVERIFY(form.picture()->picture().isNull());
+    QCOMPARE(form.rounds().targetIndex(), 5);
 
     // Answered blind: each answer brings one more folder box, after the
     // wrong-answer box when the answer was wrong.
-    QTest::mouseClick(form.Button(5), Qt::LeftButton);
-    QTest::mouseClick(form.Button(1), Qt::LeftButton);
+    QTest::mouseClick(form.answerButton(5), Qt::LeftButton);
+    QTest::mouseClick(form.answerButton(1), Qt::LeftButton);
     QStringList texts;
     for (const widgettest::SeenBox& box : closer.boxes)
         texts.append(box.text);
     QCOMPARE(texts, (QStringList{FolderError, FolderError, wrongAnswer("6 (SIX)"), FolderError}));
-    QCOMPARE(program.Displays(), (QStringList{"2", "1", "1", "50"}));
+    QCOMPARE(program.displays(), (QStringList{"2", "1", "1", "50"}));
     QTRY_VERIFY(form.isActiveWindow());
     QCOMPARE(log.lines.count(QStringLiteral("activate")), 1);
     QCOMPARE(rounds(log.lines).size(), 3);
-    QCOMPARE(form.Rounds().TargetIndex, 7);
+    QCOMPARE(form.rounds().targetIndex(), 7);
 }
 
 void TestNameFlag::badPictureKeepsTheOldOne() {
     QTemporaryDir data;
     QVERIFY(QDir(data.path()).mkdir(QStringLiteral("nato!")));
     const PictureFolder folder(data.path());
-    QVERIFY(bmpfixture::Write(folder.FileFor(EntryByNameIndex(5).picturePath()),
-                              bmpfixture::MakeBmp(40, 20, colourOf(5))));
+    QVERIFY(bmpfixture::write(folder.fileFor(entryByNameIndex(5).picturePath()),
+                              bmpfixture::makeBmp(40, 20, colourOf(5))));
     QByteArray png;
     {
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         QImage(8, 8, QImage::Format_RGB32).save(&buffer, "PNG");
     }
-    QVERIFY(bmpfixture::Write(folder.FileFor(EntryByNameIndex(9).picturePath()), png));
+    QVERIFY(bmpfixture::write(folder.fileFor(entryByNameIndex(9).picturePath()), png));
 
     EventLog log;
     Program program(data.path(), {5, 9, 5});
-    QVERIFY(program.Start());
+    QVERIFY(program.start());
     BoxCloser closer;
-    QTest::mouseClick(program.Form1.Button(5), Qt::LeftButton);
+    QTest::mouseClick(program.mainWindow.answerButton(5), Qt::LeftButton);
     QCOMPARE(closer.boxes.size(), 1);
     QCOMPARE(closer.boxes[0].text, FolderError);
-    QCOMPARE(program.Form1.Rounds().TargetIndex, 9);
-    QCOMPARE(program.Shown(), colourOf(5));
+    QCOMPARE(program.mainWindow.rounds().targetIndex(), 9);
+    QCOMPARE(program.shown(), colourOf(5));
 
     // The round stands with its new target.
-    QTest::mouseClick(program.Form1.Button(9), Qt::LeftButton);
+    QTest::mouseClick(program.mainWindow.answerButton(9), Qt::LeftButton);
     QCOMPARE(log.lines.filter(QStringLiteral("answer ")),
              (QStringList{"answer 5 right", "answer 9 right"}));
 }

@@ -38,8 +38,6 @@ private Q_SLOTS:
 
     void pictureFillsTheBox_data();
     void pictureFillsTheBox();
-    void shrinkingTakesAreaMeans_data();
-    void shrinkingTakesAreaMeans();
     void failedLoadKeepsThePicture_data();
     void failedLoadKeepsThePicture();
     void iconDrawnAtItsOwnSize();
@@ -72,17 +70,17 @@ private:
 };
 
 void TestPlatform::initTestCase() {
-    widgettest::InitPlatform();
+    widgettest::initPlatform();
     QVERIFY(m_dir.isValid());
 }
 
 void TestPlatform::cleanup() {
-    SetProgramEnd([] {});
+    setProgramEnd([] {});
 }
 
 QString TestPlatform::writeBmp(const QString& name, const QByteArray& data) {
     const QString file = m_dir.filePath(name);
-    if (!bmpfixture::Write(file, data))
+    if (!bmpfixture::write(file, data))
         qFatal("cannot write %s", qPrintable(file));
     return file;
 }
@@ -105,8 +103,8 @@ void TestPlatform::programTitle_data() {
 void TestPlatform::programTitle() {
     QFETCH(QString, file);
     QFETCH(QString, title);
-    QCOMPARE(TitleForFile(file), title);
-    QCOMPARE(ProgramTitle(), QStringLiteral("test_platform"));
+    QCOMPARE(titleForFile(file), title);
+    QCOMPARE(vexilo::programTitle(), QStringLiteral("test_platform"));
 }
 
 void TestPlatform::fontSubstitutes_data() {
@@ -125,7 +123,7 @@ void TestPlatform::fontSubstitutes() {
     QFETCH(QString, family);
     QFETCH(int, pixels);
     QFETCH(QString, shown);
-    const QFontInfo info(PixelFont(family, pixels));
+    const QFontInfo info(pixelFont(family, pixels));
     QVERIFY2(info.family().startsWith(shown), qPrintable(info.family()));
     QCOMPARE(info.pixelSize(), pixels);
     QCOMPARE(QFontInfo(QApplication::font()).family(), QStringLiteral("Liberation Sans"));
@@ -148,79 +146,13 @@ void TestPlatform::pictureFillsTheBox() {
     parent.resize(400, 300);
     PictureBox picture(&parent, 20, 30, box.width(), box.height());
     const QColor colour(200, 30, 40);
-    picture.LoadFromFile(writeBmp(QStringLiteral("fill.bmp"),
-                                  bmpfixture::MakeBmp(bitmap.width(), bitmap.height(), colour)));
-    QCOMPARE(picture.Picture().size(), box); // kept as shown
+    picture.loadFromFile(writeBmp(QStringLiteral("fill.bmp"),
+                                  bmpfixture::makeBmp(bitmap.width(), bitmap.height(), colour)));
+    QCOMPARE(picture.picture().size(), box); // kept as shown
     QCOMPARE(picture.geometry(), QRect(QPoint(20, 30), box));
     const QImage shown = picture.grab().toImage();
     QCOMPARE(shown.size(), box);
-    QVERIFY(widgettest::AllPixels(shown, colour));
-}
-
-// A picture of pixels that differ from their neighbours, transparent in
-// places when it has an alpha channel.
-static QImage busyPicture(QSize size, QImage::Format format) {
-    QImage picture(size, format);
-    quint32 seed = 12345;
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x) {
-            seed = seed * 1664525 + 1013904223;
-            const int alpha = picture.hasAlphaChannel() ? int(seed >> 24) : 255;
-            picture.setPixelColor(
-                x, y, QColor(int(seed >> 16) & 255, int(seed >> 8) & 255, int(seed) & 255, alpha));
-        }
-    return picture;
-}
-
-void TestPlatform::shrinkingTakesAreaMeans_data() {
-    QTest::addColumn<QSize>("from");
-    QTest::addColumn<QSize>("to");
-    QTest::addColumn<int>("format");
-    const int rgb = QImage::Format_RGB32;
-    QTest::newRow("a flag into findflag's box") << QSize(345, 241) << QSize(129, 89) << rgb;
-    QTest::newRow("a flag into nameflag's box") << QSize(345, 241) << QSize(209, 121) << rgb;
-    QTest::newRow("odd sizes") << QSize(7, 5) << QSize(3, 2) << rgb;
-    QTest::newRow("one direction only") << QSize(13, 10) << QSize(13, 3) << rgb;
-    QTest::newRow("into one pixel") << QSize(5, 3) << QSize(1, 1) << rgb;
-    QTest::newRow("eight pixels into one") << QSize(56, 9) << QSize(7, 4) << rgb;
-    QTest::newRow("many pixels into one") << QSize(2000, 9) << QSize(7, 4) << rgb;
-    QTest::newRow("with transparency")
-        << QSize(31, 17) << QSize(12, 7) << int(QImage::Format_ARGB32);
-}
-
-// Each pixel of a shrunk picture is the mean of the area it covers, worked
-// out here in floating point on premultiplied colours.
-void TestPlatform::shrinkingTakesAreaMeans() {
-    QFETCH(QSize, from);
-    QFETCH(QSize, to);
-    QFETCH(int, format);
-    const QImage picture = busyPicture(from, QImage::Format(format));
-    const QImage shrunk =
-        StretchPicture(picture, to).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QCOMPARE(shrunk.size(), to);
-    const QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const double sx = double(from.width()) / to.width();
-    const double sy = double(from.height()) / to.height();
-    int worst = 0;
-    for (int y = 0; y < to.height(); ++y)
-        for (int x = 0; x < to.width(); ++x) {
-            double sum[4] = {};
-            for (int j = int(y * sy); j < from.height() && j < (y + 1) * sy; ++j)
-                for (int i = int(x * sx); i < from.width() && i < (x + 1) * sx; ++i) {
-                    const double share =
-                        (std::min(i + 1.0, (x + 1) * sx) - std::max(double(i), x * sx)) *
-                        (std::min(j + 1.0, (y + 1) * sy) - std::max(double(j), y * sy));
-                    const QRgb p = reinterpret_cast<const QRgb*>(source.constScanLine(j))[i];
-                    const int channels[4] = {qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
-                    for (int c = 0; c < 4; ++c)
-                        sum[c] += share * channels[c];
-                }
-            const QRgb q = reinterpret_cast<const QRgb*>(shrunk.constScanLine(y))[x];
-            const int got[4] = {qRed(q), qGreen(q), qBlue(q), qAlpha(q)};
-            for (int c = 0; c < 4; ++c)
-                worst = std::max(worst, std::abs(got[c] - int(std::lround(sum[c] / (sx * sy)))));
-        }
-    QVERIFY2(worst <= 1, qPrintable(QStringLiteral("a channel is off by %1").arg(worst)));
+    QVERIFY(widgettest::allPixels(shown, colour));
 }
 
 void TestPlatform::failedLoadKeepsThePicture_data() {
@@ -234,7 +166,7 @@ void TestPlatform::failedLoadKeepsThePicture_data() {
     }
     QTest::newRow("missing file") << "missing.bmp" << QByteArray();
     QTest::newRow("not a bitmap") << "png.bmp" << png;
-    QTest::newRow("cut short") << "short.bmp" << bmpfixture::MakeBmp(30, 30, Qt::red).left(200);
+    QTest::newRow("cut short") << "short.bmp" << bmpfixture::makeBmp(30, 30, Qt::red).left(200);
 }
 
 void TestPlatform::failedLoadKeepsThePicture() {
@@ -242,11 +174,11 @@ void TestPlatform::failedLoadKeepsThePicture() {
     QFETCH(QByteArray, data);
     PictureBox picture(nullptr, 0, 0, 50, 40);
     const QColor green(0, 160, 0);
-    picture.LoadFromFile(writeBmp(QStringLiteral("good.bmp"), bmpfixture::MakeBmp(5, 5, green)));
+    picture.loadFromFile(writeBmp(QStringLiteral("good.bmp"), bmpfixture::makeBmp(5, 5, green)));
     const QString file = data.isEmpty() ? m_dir.filePath(name) : writeBmp(name, data);
-    QVERIFY_THROWS_EXCEPTION(PictureError, picture.LoadFromFile(file));
-    QVERIFY(widgettest::AllPixels(picture.Picture(), green));
-    QVERIFY(widgettest::AllPixels(picture.grab().toImage(), green));
+    QVERIFY_THROWS_EXCEPTION(PictureError, picture.loadFromFile(file));
+    QVERIFY(widgettest::allPixels(picture.picture(), green));
+    QVERIFY(widgettest::allPixels(picture.grab().toImage(), green));
 }
 
 void TestPlatform::iconDrawnAtItsOwnSize() {
@@ -263,8 +195,8 @@ void TestPlatform::iconDrawnAtItsOwnSize() {
     const QColor red(255, 0, 0);
     icon.fill(red);
     icon.setPixelColor(5, 5, Qt::transparent);
-    box.SetIcon(icon);
-    QVERIFY(box.ShowsIcon());
+    box.setIcon(icon);
+    QVERIFY(box.showsIcon());
 
     const QImage shown = parent.grab().toImage();
     QCOMPARE(shown.pixelColor(8, 8), red);
@@ -316,11 +248,11 @@ void TestPlatform::pictureClicks() {
 void TestPlatform::labelFitsItsText() {
     QWidget parent;
     Label label(&parent, 344, 24, QStringLiteral("0"));
-    label.setFont(PixelFont(QString::fromUtf16(SansSerif), Pt12));
+    label.setFont(pixelFont(QString::fromUtf16(SansSerif), Pt12));
     const QFontMetrics metrics(label.font());
     QCOMPARE(label.geometry(),
              QRect(344, 24, metrics.horizontalAdvance(QStringLiteral("0")), metrics.height()));
-    label.SetCaption(QStringLiteral("66.67"));
+    label.setCaption(QStringLiteral("66.67"));
     QCOMPARE(label.pos(), QPoint(344, 24));
     QCOMPARE(label.width(), metrics.horizontalAdvance(QStringLiteral("66.67")));
     QVERIFY(label.width() > 3 * metrics.horizontalAdvance(QStringLiteral("0")));
@@ -352,11 +284,11 @@ void TestPlatform::wrappedLabel() {
     QFETCH(QString, widthOf);
     QFETCH(QStringList, lines);
     QWidget parent;
-    parent.setFont(WindowFont());
+    parent.setFont(windowFont());
     const QFontMetrics metrics(parent.font());
     const int width = metrics.horizontalAdvance(widthOf) + 1;
     WrappedLabel label(&parent, 8, 104, width, caption);
-    QCOMPARE(label.Lines(), lines);
+    QCOMPARE(label.lines(), lines);
     QCOMPARE(label.pos(), QPoint(8, 104));
     QCOMPARE(label.height(), lines.size() * metrics.height());
     int widest = width;
@@ -384,7 +316,7 @@ void TestPlatform::bevels() {
     } else {
         auto* panel = new Panel(&parent, 16, 8, 161, 33);
         if (kind == QLatin1String("etched"))
-            panel->SetBevels(BevelCut::Lowered, BevelCut::Raised);
+            panel->setBevels(BevelCut::Lowered, BevelCut::Raised);
         framed = panel;
     }
     const QImage shown = framed->grab().toImage();
@@ -405,18 +337,18 @@ void TestPlatform::bevels() {
 void TestPlatform::bitBtnGlyphs_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("glyph");
-    QTest::newRow("Cancel") << int(BitBtnKind::Cancel) << int(QStyle::SP_DialogCancelButton);
-    QTest::newRow("Help") << int(BitBtnKind::Help) << int(QStyle::SP_DialogHelpButton);
-    QTest::newRow("OK") << int(BitBtnKind::OK) << int(QStyle::SP_DialogOkButton);
+    QTest::newRow("Cancel") << int(ButtonGlyph::Cancel) << int(QStyle::SP_DialogCancelButton);
+    QTest::newRow("Help") << int(ButtonGlyph::Help) << int(QStyle::SP_DialogHelpButton);
+    QTest::newRow("OK") << int(ButtonGlyph::OK) << int(QStyle::SP_DialogOkButton);
 }
 
 void TestPlatform::bitBtnGlyphs() {
     QFETCH(int, kind);
     QFETCH(int, glyph);
     QWidget parent;
-    BitBtn button(&parent, BitBtnKind(kind), QStringLiteral("&Koniec"), 376, 368);
+    GlyphButton button(&parent, ButtonGlyph(kind), QStringLiteral("&Koniec"), 376, 368);
     QCOMPARE(button.geometry(), QRect(376, 368, 75, 25));
-    QCOMPARE(AccessKey(button.text()), QChar(u'K'));
+    QCOMPARE(accessKey(button.text()), QChar(u'K'));
     const QImage expected =
         button.style()->standardIcon(QStyle::StandardPixmap(glyph)).pixmap(16).toImage();
     QVERIFY(!expected.isNull());
@@ -454,11 +386,11 @@ void TestPlatform::messageBoxes() {
         where = QApplication::activeModalWidget()->frameGeometry();
     };
     if (kind == QLatin1String("plain"))
-        ShowMessage(text);
+        showMessage(text);
     else if (kind == QLatin1String("error"))
-        ShowErrorBox(text);
+        showErrorBox(text);
     else
-        ShowErrorReport(text);
+        showErrorReport(text);
 
     QCOMPARE(closer.boxes.size(), 1);
     const widgettest::SeenBox& box = closer.boxes.first();
@@ -478,7 +410,7 @@ void TestPlatform::messageBoxes() {
 void TestPlatform::guardedReportsAFailureAndGoesOn() {
     BoxCloser closer;
     bool after = false;
-    Guarded([] { throw PictureError(QStringLiteral("Cannot load the picture \"x.bmp\".")); });
+    guarded([] { throw PictureError(QStringLiteral("Cannot load the picture \"x.bmp\".")); });
     after = true;
     QVERIFY(after);
     QCOMPARE(closer.boxes.size(), 1);
@@ -486,7 +418,7 @@ void TestPlatform::guardedReportsAFailureAndGoesOn() {
     QCOMPARE(closer.boxes[0].text, QStringLiteral("Cannot load the picture \"x.bmp\"."));
     QCOMPARE(closer.boxes[0].icon, QMessageBox::Critical);
 
-    Guarded([] {}); // no failure, no box
+    guarded([] {}); // no failure, no box
     QCOMPARE(closer.boxes.size(), 1);
 }
 
@@ -500,15 +432,15 @@ struct KeyboardForm : Form {
         : Form(QStringLiteral("keys"), 458, 402) {
         first = new Button(this, QStringLiteral("1 (ONE)"), 8, 160, 75, 25);
         second = new Button(this, QStringLiteral("2 (TWO)"), 80, 160, 75, 25);
-        exit = new BitBtn(this, BitBtnKind::Cancel, QStringLiteral("&Koniec"), 376, 368);
-        about = new BitBtn(this, BitBtnKind::Help, QStringLiteral("&O mnie"), 296, 368);
+        exit = new GlyphButton(this, ButtonGlyph::Cancel, QStringLiteral("&Koniec"), 376, 368);
+        about = new GlyphButton(this, ButtonGlyph::Help, QStringLiteral("&O mnie"), 296, 368);
         for (Button* b : std::initializer_list<Button*>{first, second, exit, about})
             connect(b, &QPushButton::clicked, this, [this, b] { pressed.append(b->text()); });
     }
     Button* first;
     Button* second;
-    BitBtn* exit;
-    BitBtn* about;
+    GlyphButton* exit;
+    GlyphButton* about;
     QStringList pressed;
 };
 
@@ -563,7 +495,7 @@ void TestPlatform::formKeyboard() {
 }
 
 void TestPlatform::formPlacement() {
-    QCOMPARE(Form::ClientSizeFor(QSize(466, 429)), QSize(458, 402));
+    QCOMPARE(Form::clientSizeFor(QSize(466, 429)), QSize(458, 402));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
 
     Form centred(QStringLiteral("centred"), 458, 402);
@@ -577,7 +509,7 @@ void TestPlatform::formPlacement() {
     QCOMPARE(centred.pos(), QPoint(30, 40));
 
     Form fixed(QStringLiteral("fixed"), 377, 358);
-    fixed.PlaceAt(QPoint(200, 108));
+    fixed.placeAt(QPoint(200, 108));
     fixed.show();
     QCOMPARE(fixed.pos(), QPoint(200, 108));
 
@@ -597,9 +529,9 @@ struct MainForm : Form {
         button = new Button(this, QStringLiteral("1 (ONE)"), 8, 8, 75, 25);
         connect(button, &QPushButton::pressed, this,
                 [this] { activationsAtPress.append(activations); });
-        MakeMainWindow();
+        makeMainWindow();
     }
-    void FormActivate() override { ++activations; }
+    void mainWindowActivated() override { ++activations; }
     int activations = 0;
     QList<int> activationsAtPress;
     Button* button;
@@ -620,35 +552,35 @@ void TestPlatform::activationRule() {
     Form other(QStringLiteral("about"), 298, 213);
     QWidget stranger; // stands for a window that is not the program's
     stranger.resize(50, 50);
-    ActivationTracker& tracker = ActivationTracker::Instance();
+    ActivationTracker& tracker = ActivationTracker::instance();
 
     activate(main); // start-up: the program had no focused window
     QCOMPARE(main.activations, 1);
-    QCOMPARE(tracker.FocusedWindow(), &main);
+    QCOMPARE(tracker.focusedWindow(), &main);
     QCOMPARE(log.lines, QStringList{QStringLiteral("activate")});
 
     {
         BoxCloser closer; // a message box and back: no activation
-        ShowMessage(QStringLiteral("x"));
+        showMessage(QStringLiteral("x"));
         QCOMPARE(closer.boxes.size(), 1);
     }
     QTRY_VERIFY(main.isActiveWindow());
     QCOMPARE(main.activations, 1);
-    QCOMPARE(tracker.FocusedWindow(), &main);
+    QCOMPARE(tracker.focusedWindow(), &main);
 
     activate(stranger); // away and back while the main window was focused
     activate(main);
     QCOMPARE(main.activations, 1);
 
     activate(other); // another window of the program, then back
-    QCOMPARE(tracker.FocusedWindow(), &other);
+    QCOMPARE(tracker.focusedWindow(), &other);
     QCOMPARE(main.activations, 1);
     activate(main);
     QCOMPARE(main.activations, 2);
 
     activate(other); // through a stranger's window back to the main window
     activate(stranger);
-    QCOMPARE(tracker.FocusedWindow(), &other);
+    QCOMPARE(tracker.focusedWindow(), &other);
     activate(main);
     QCOMPARE(main.activations, 3);
 
@@ -679,12 +611,12 @@ void TestPlatform::pressIntoMainWindowActivatesFirst() {
 void TestPlatform::verdictShownOnce() {
     EventLog log;
     int ends = 0;
-    SetProgramEnd([&] { ++ends; });
+    setProgramEnd([&] { ++ends; });
     BoxCloser closer;
     VerdictOnce verdict(NameFlagVerdict);
-    verdict.Show(QStringLiteral("66.67"), 200.0 / 3);
-    verdict.Show(QStringLiteral("66.67"), 200.0 / 3);
-    QVERIFY(verdict.Shown());
+    verdict.show(QStringLiteral("66.67"), 200.0 / 3);
+    verdict.show(QStringLiteral("66.67"), 200.0 / 3);
+    QVERIFY(verdict.shown());
     QCOMPARE(ends, 1);
     QCOMPARE(closer.boxes.size(), 1);
     QCOMPARE(closer.boxes[0].title, QStringLiteral("test_platform"));

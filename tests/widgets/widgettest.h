@@ -16,8 +16,8 @@
 namespace widgettest {
 
 // Sets the platform up as a program's main() does.
-inline void InitPlatform() {
-    vexilo::InitPlatform(*static_cast<QApplication*>(QCoreApplication::instance()));
+inline void initPlatform() {
+    vexilo::initPlatform(*static_cast<QApplication*>(QCoreApplication::instance()));
 }
 
 // A message box as it was seen while it was open.
@@ -98,7 +98,7 @@ private:
 };
 
 // Every pixel of the image has this colour.
-inline bool AllPixels(const QImage& image, QColor colour) {
+inline bool allPixels(const QImage& image, QColor colour) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixelColor(x, y) != colour)

@@ -21,7 +21,7 @@ void put32(char* at, std::uint32_t value) {
 
 } // namespace
 
-QByteArray EncodeBmp24(const QImage& image) {
+QByteArray encodeBmp24(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     const int width = rgb.width();
     const int height = rgb.height();

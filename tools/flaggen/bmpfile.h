@@ -7,6 +7,6 @@ namespace flaggen {
 
 // The image as a Windows bitmap: 24 bits a pixel, uncompressed, with a
 // BITMAPINFOHEADER, rows stored bottom-up and padded to four bytes.
-QByteArray EncodeBmp24(const QImage& image);
+QByteArray encodeBmp24(const QImage& image);
 
 } // namespace flaggen

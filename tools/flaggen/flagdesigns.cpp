@@ -10,7 +10,7 @@
 
 namespace flaggen {
 
-QColor ToQColor(Colour colour) {
+QColor toQColor(Colour colour) {
     // Close to the printed colours of real flag bunting.
     switch (colour) {
     case Colour::Red:
@@ -29,7 +29,7 @@ QColor ToQColor(Colour colour) {
     return QColor(0x00, 0x00, 0x00);
 }
 
-const std::vector<FlagDesign>& FlagDesigns() {
+const std::vector<FlagDesign>& flagDesigns() {
     using enum Colour;
     using enum Shape;
     static const std::vector<FlagDesign> designs = {
@@ -82,7 +82,7 @@ struct Piece {
 };
 
 // How far the top edge falls from the hoist to the fly, in hoists.
-double TaperInHoists(Shape shape) {
+double taperInHoists(Shape shape) {
     switch (shape) {
     case Shape::Pennant:
     case Shape::SwallowTail:
@@ -101,18 +101,18 @@ class LayerPainter {
 public:
     explicit LayerPainter(Shape shape)
         : m_shape(shape)
-        , m_length(LengthInHoists(shape)) {}
+        , m_length(lengthInHoists(shape)) {}
 
-    QPainterPath Outline() const {
+    QPainterPath outline() const {
         const double l = m_length;
-        const double t = TaperInHoists(m_shape);
+        const double t = taperInHoists(m_shape);
         QPolygonF points;
         if (m_shape == Shape::Square)
-            points << At(0, 0) << At(l, 0) << At(l, 1) << At(0, 1);
+            points << at(0, 0) << at(l, 0) << at(l, 1) << at(0, 1);
         else if (m_shape == Shape::SwallowTail)
-            points << At(0, 0) << At(l, t) << At(2 * l / 3, 0.5) << At(l, 1 - t) << At(0, 1);
+            points << at(0, 0) << at(l, t) << at(2 * l / 3, 0.5) << at(l, 1 - t) << at(0, 1);
         else
-            points << At(0, 0) << At(l, t) << At(l, 1 - t) << At(0, 1);
+            points << at(0, 0) << at(l, t) << at(l, 1 - t) << at(0, 1);
         QPainterPath path;
         path.addPolygon(points);
         path.closeSubpath();
@@ -128,7 +128,7 @@ public:
         const int n = static_cast<int>(s.colours.size());
         for (int i = 0; i < n; ++i)
             pieces.push_back(
-                {Rect(Split(i, n, m_length), -Over, Split(i + 1, n, m_length), 1 + Over),
+                {Rect(split(i, n, m_length), -Over, split(i + 1, n, m_length), 1 + Over),
                  s.colours[i]});
         return pieces;
     }
@@ -138,14 +138,14 @@ public:
         const int n = static_cast<int>(s.colours.size());
         for (int i = 0; i < n; ++i)
             pieces.push_back(
-                {Rect(-Over, Split(i, n, 1), m_length + Over, Split(i + 1, n, 1)), s.colours[i]});
+                {Rect(-Over, split(i, n, 1), m_length + Over, split(i + 1, n, 1)), s.colours[i]});
         return pieces;
     }
 
     std::vector<Piece> operator()(const Disc& d) const {
         QPainterPath path;
         const double r = d.diameter / 2 * HoistPixels;
-        path.addEllipse(At(d.x, d.y), r, r);
+        path.addEllipse(at(d.x, d.y), r, r);
         return {{path, d.colour}};
     }
 
@@ -180,15 +180,15 @@ public:
         // raised by it; where these two lines meet, the inner shape ends in
         // a point.
         const double l = m_length;
-        const double t = TaperInHoists(m_shape);
+        const double t = taperInHoists(m_shape);
         const double b = in.border;
         QPolygonF points;
         const double meet = t > 0 ? (1 - 2 * b) / (2 * t) * l : l + 1;
         if (meet < l)
-            points << At(0, b) << At(meet, 0.5) << At(0, 1 - b);
+            points << at(0, b) << at(meet, 0.5) << at(0, 1 - b);
         else
-            points << At(0, b) << At(l + Over, b + t * (l + Over) / l)
-                   << At(l + Over, 1 - b - t * (l + Over) / l) << At(0, 1 - b);
+            points << at(0, b) << at(l + Over, b + t * (l + Over) / l)
+                   << at(l + Over, 1 - b - t * (l + Over) / l) << at(0, 1 - b);
         QPainterPath path;
         path.addPolygon(points);
         path.closeSubpath();
@@ -204,13 +204,13 @@ private:
     // seam along it once cut to it.
     static constexpr double Over = 0.05;
 
-    QPointF At(double x, double y) const { return ToCanvas(m_shape, x, y); }
+    QPointF at(double x, double y) const { return toCanvas(m_shape, x, y); }
 
     // Edges parallel to the canvas lie on whole pixels, so stripes and
     // checks stay sharp and meet without a blended seam.
     QPainterPath Rect(double x0, double y0, double x1, double y1) const {
-        const QPointF a = At(x0, y0);
-        const QPointF b = At(x1, y1);
+        const QPointF a = at(x0, y0);
+        const QPointF b = at(x1, y1);
         QPainterPath path;
         path.addRect(QRectF(QPointF(std::round(a.x()), std::round(a.y())),
                             QPointF(std::round(b.x()), std::round(b.y()))));
@@ -219,7 +219,7 @@ private:
 
     // The i-th of n equal divisions of [0, total]; the outer ones reach past
     // the ends.
-    static double Split(int i, int n, double total) {
+    static double split(int i, int n, double total) {
         if (i == 0)
             return -Over;
         if (i == n)
@@ -233,7 +233,7 @@ private:
 
 // The outline shrunk by the width of the dark edge: the part the layers show
 // in.
-QPainterPath InsideEdge(const QPainterPath& outline) {
+QPainterPath insideEdge(const QPainterPath& outline) {
     QPainterPathStroker stroker;
     stroker.setWidth(2 * OutlinePixels);
     stroker.setJoinStyle(Qt::MiterJoin);
@@ -243,13 +243,13 @@ QPainterPath InsideEdge(const QPainterPath& outline) {
 
 } // namespace
 
-QImage RenderFlag(const FlagDesign& design) {
+QImage renderFlag(const FlagDesign& design) {
     QImage image(CanvasWidth, CanvasHeight, QImage::Format_RGB32);
     image.fill(BackgroundRgb);
 
     const LayerPainter layers(design.shape);
-    const QPainterPath outline = layers.Outline();
-    const QPainterPath inside = InsideEdge(outline);
+    const QPainterPath outline = layers.outline();
+    const QPainterPath inside = insideEdge(outline);
 
     // The whole flag dark first, then the layers within its edge, so that
     // the antialiased borders blend only the edge with the background
@@ -260,7 +260,7 @@ QImage RenderFlag(const FlagDesign& design) {
     painter.fillPath(outline, QColor::fromRgb(OutlineRgb));
     for (const Layer& layer : design.layers)
         for (const Piece& piece : std::visit(layers, layer))
-            painter.fillPath(piece.path.intersected(inside), ToQColor(piece.colour));
+            painter.fillPath(piece.path.intersected(inside), toQColor(piece.colour));
     painter.end();
     return image;
 }

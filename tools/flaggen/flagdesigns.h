@@ -17,7 +17,7 @@ namespace flaggen {
 
 enum class Colour { Red, Yellow, Blue, Green, White, Black };
 
-QColor ToQColor(Colour colour);
+QColor toQColor(Colour colour);
 
 // Colours of the picture around and along the flag.
 inline constexpr QRgb BackgroundRgb = 0xffdcdcdc;
@@ -97,9 +97,9 @@ struct FlagDesign {
 };
 
 // All 32 flags.
-const std::vector<FlagDesign>& FlagDesigns();
+const std::vector<FlagDesign>& flagDesigns();
 
 // The flag on the common canvas, on the background and with its outline.
-QImage RenderFlag(const FlagDesign& design);
+QImage renderFlag(const FlagDesign& design);
 
 } // namespace flaggen

@@ -27,7 +27,7 @@ inline constexpr int CanvasHeight = 241;
 inline constexpr int HoistPixels = 164;
 inline constexpr int TopPixels = (CanvasHeight - HoistPixels) / 2;
 
-constexpr int LengthInHoists(Shape shape) {
+constexpr int lengthInHoists(Shape shape) {
     switch (shape) {
     case Shape::Pennant:
     case Shape::Triangle:
@@ -40,19 +40,19 @@ constexpr int LengthInHoists(Shape shape) {
     return 1;
 }
 
-constexpr int LengthPixels(Shape shape) {
-    return LengthInHoists(shape) * HoistPixels;
+constexpr int lengthPixels(Shape shape) {
+    return lengthInHoists(shape) * HoistPixels;
 }
 
 // Each flag is centred across the canvas.
-constexpr int LeftPixels(Shape shape) {
-    return (CanvasWidth - LengthPixels(shape)) / 2;
+constexpr int leftPixels(Shape shape) {
+    return (CanvasWidth - lengthPixels(shape)) / 2;
 }
 
 // A point given in hoists from the top of the hoist (x towards the fly, y
 // downwards), as a position on the canvas.
-inline QPointF ToCanvas(Shape shape, double x, double y) {
-    return {LeftPixels(shape) + x * HoistPixels, TopPixels + y * HoistPixels};
+inline QPointF toCanvas(Shape shape, double x, double y) {
+    return {leftPixels(shape) + x * HoistPixels, TopPixels + y * HoistPixels};
 }
 
 } // namespace flaggen

@@ -32,7 +32,7 @@ int usage() {
 }
 
 const flaggen::FlagDesign* findDesign(const QString& file) {
-    for (const flaggen::FlagDesign& design : flaggen::FlagDesigns())
+    for (const flaggen::FlagDesign& design : flaggen::flagDesigns())
         if (design.file == file)
             return &design;
     return nullptr;
@@ -44,10 +44,10 @@ int writePictures(const QString& folder) {
         return 1;
     }
     const QDir dir(folder);
-    for (const flaggen::FlagDesign& design : flaggen::FlagDesigns()) {
+    for (const flaggen::FlagDesign& design : flaggen::flagDesigns()) {
         const QString path = dir.filePath(design.file);
         QFile file(path);
-        const QByteArray data = flaggen::EncodeBmp24(flaggen::RenderFlag(design));
+        const QByteArray data = flaggen::encodeBmp24(flaggen::renderFlag(design));
         if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush()) {
             complain(QStringLiteral("cannot write \"%1\": %2").arg(path, file.errorString()));
             return 1;
@@ -77,7 +77,7 @@ int writeSheet(const QString& path) {
     painter.setPen(Qt::black);
 
     int index = 0;
-    for (const vexilo::TFlagEntry& entry : vexilo::FlagCatalogue) {
+    for (const vexilo::FlagEntry& entry : vexilo::FlagCatalogue) {
         const QString file = entry.picturePath().section(QLatin1Char('\\'), -1);
         const flaggen::FlagDesign* design = findDesign(file);
         if (!design) {
@@ -87,7 +87,7 @@ int writeSheet(const QString& path) {
         QImage picture;
         try {
             picture =
-                vexilo::DecodeBitmap(flaggen::EncodeBmp24(flaggen::RenderFlag(*design)), file);
+                vexilo::decodeBitmap(flaggen::encodeBmp24(flaggen::renderFlag(*design)), file);
         } catch (const vexilo::PictureError& e) {
             complain(e.message());
             return 1;

@@ -34,21 +34,21 @@ constexpr QRgb White = 0xffffff;
 constexpr QRgb Black = 0x000000;
 constexpr QRgb Background = 0xdcdcdc;
 
-QString fileName(const vexilo::TFlagEntry& entry) {
+QString fileName(const vexilo::FlagEntry& entry) {
     return entry.picturePath().section(QLatin1Char('\\'), -1);
 }
 
 // The picture file as the trainers find it from the catalogue's name.
-QString pictureFile(const vexilo::TFlagEntry& entry) {
+QString pictureFile(const vexilo::FlagEntry& entry) {
     const vexilo::PictureFolder folder(PictureDir + QStringLiteral("/.."));
-    return folder.FileFor(entry.picturePath());
+    return folder.fileFor(entry.picturePath());
 }
 
 const QImage& loadedPicture(const QString& file) {
     static QHash<QString, QImage> cache;
     auto it = cache.find(file);
     if (it == cache.end())
-        it = cache.insert(file, vexilo::LoadPictureFile(QDir(PictureDir).filePath(file)));
+        it = cache.insert(file, vexilo::loadPictureFile(QDir(PictureDir).filePath(file)));
     return *it;
 }
 
@@ -80,7 +80,7 @@ private slots:
 
 void TestFlagPictures::folderHoldsTheCataloguePictures() {
     QSet<QString> expected;
-    for (const vexilo::TFlagEntry& entry : vexilo::FlagCatalogue)
+    for (const vexilo::FlagEntry& entry : vexilo::FlagCatalogue)
         expected.insert(fileName(entry));
     const QStringList found = QDir(PictureDir).entryList({QStringLiteral("*")}, QDir::Files);
     QCOMPARE(QSet<QString>(found.begin(), found.end()), expected);
@@ -88,7 +88,7 @@ void TestFlagPictures::folderHoldsTheCataloguePictures() {
 
 void TestFlagPictures::pictureIsA24BitBitmap_data() {
     QTest::addColumn<QString>("file");
-    for (const vexilo::TFlagEntry& entry : vexilo::FlagCatalogue)
+    for (const vexilo::FlagEntry& entry : vexilo::FlagCatalogue)
         QTest::newRow(qPrintable(fileName(entry))) << pictureFile(entry);
 }
 
@@ -97,7 +97,7 @@ void TestFlagPictures::pictureIsA24BitBitmap() {
 
     QImage image;
     try {
-        image = vexilo::LoadPictureFile(file);
+        image = vexilo::loadPictureFile(file);
     } catch (const vexilo::PictureError& e) {
         QFAIL(qPrintable(e.message()));
     }
@@ -256,7 +256,7 @@ void TestFlagPictures::pictureShowsItsDesign() {
     } catch (const vexilo::PictureError& e) {
         QFAIL(qPrintable(e.message()));
     }
-    const QPoint at = flaggen::ToCanvas(shape, x, y).toPoint();
+    const QPoint at = flaggen::toCanvas(shape, x, y).toPoint();
     QVERIFY(image.rect().contains(at));
     const QRgb found = image.pixel(at);
     if (!sameColour(found, colour))

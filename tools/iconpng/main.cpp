@@ -15,7 +15,7 @@
 
 namespace {
 
-int Fail(const QString& message) {
+int fail(const QString& message) {
     QTextStream(stderr) << "iconpng: " << message << Qt::endl;
     return 1;
 }
@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 4) {
-        return Fail(QStringLiteral("usage: iconpng <icon.xpm> <hicolor folder> <icon name> "
+        return fail(QStringLiteral("usage: iconpng <icon.xpm> <hicolor folder> <icon name> "
                                    "<size>..."));
     }
     const QString& sourceFile = args[0];
@@ -35,10 +35,10 @@ int main(int argc, char* argv[]) {
 
     QImage source(sourceFile);
     if (source.isNull()) {
-        return Fail(QStringLiteral("cannot read %1").arg(sourceFile));
+        return fail(QStringLiteral("cannot read %1").arg(sourceFile));
     }
     if (source.width() != source.height()) {
-        return Fail(QStringLiteral("%1 is %2x%3, not square")
+        return fail(QStringLiteral("%1 is %2x%3, not square")
                         .arg(sourceFile)
                         .arg(source.width())
                         .arg(source.height()));
@@ -49,19 +49,19 @@ int main(int argc, char* argv[]) {
         bool isNumber = false;
         const int size = sizeArg.toInt(&isNumber);
         if (!isNumber || size < source.width() || size % source.width() != 0) {
-            return Fail(QStringLiteral("size %1 is not a whole multiple of %2")
+            return fail(QStringLiteral("size %1 is not a whole multiple of %2")
                             .arg(sizeArg)
                             .arg(source.width()));
         }
         const QString folder = QStringLiteral("%1x%1/apps").arg(size);
         if (!themeDir.mkpath(folder)) {
-            return Fail(QStringLiteral("cannot make %1").arg(themeDir.filePath(folder)));
+            return fail(QStringLiteral("cannot make %1").arg(themeDir.filePath(folder)));
         }
         const QString target = themeDir.filePath(folder + QLatin1Char('/') + iconName + ".png");
         const QImage icon =
             source.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         if (!icon.save(target, "PNG")) {
-            return Fail(QStringLiteral("cannot write %1").arg(target));
+            return fail(QStringLiteral("cannot write %1").arg(target));
         }
     }
     return 0;

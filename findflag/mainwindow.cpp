@@ -1,0 +1,109 @@
+#include "mainwindow.h"
+
+#include "answerwindow.h"
+#include "controls.h"
+#include "events.h"
+#include "flagcatalogue.h"
+#include "messages.h"
+#include "picturebox.h"
+#include "platform.h"
+#include "randomsource.h"
+
+#include <QScopeGuard>
+
+#include <exception>
+
+namespace findflag {
+
+using namespace vexilo;
+
+namespace {
+
+// The grid of places: three columns and three rows, place k row by row.
+constexpr int PlaceLefts[] = {16, 160, 304};
+constexpr int PlaceTops[] = {64, 160, 256};
+constexpr int PlaceWidth = 129;
+constexpr int PlaceHeight = 89;
+
+} // namespace
+
+MainWindow::MainWindow(RandomSource& random, PictureFolder folder)
+    : TrainerWindow(QStringLiteral("Vexilo i USNavy v.1.0"), QSize(463, 520), FindFlagVerdict,
+                    QStringLiteral(":/icons/findflag.xpm"))
+    , m_random(random)
+    , m_folder(std::move(folder))
+    , m_rounds(random) {
+    for (int k = 1; k <= PlaceCount; ++k) {
+        auto* box = new PictureBox(this, PlaceLefts[(k - 1) % 3], PlaceTops[(k - 1) / 3],
+                                   PlaceWidth, PlaceHeight);
+        box->setObjectName(QStringLiteral("place%1").arg(k));
+        connectGuarded(box, &PictureBox::clicked, this, [this, k] { placeClicked(k); });
+        m_places[k - 1] = box;
+    }
+
+    m_searchLabel = new Label(this, 8, 22, QStringLiteral("SZUKAMY:"));
+    m_searchLabel->setObjectName(QStringLiteral("searchLabel"));
+    m_searchLabel->setFont(pixelFont(QString::fromUtf16(SansSerif), Pt14, true));
+
+    // The frames of the four score lines.
+    for (int i = 0; i < 4; ++i)
+        (new Bevel(this, 16, 352 + 32 * i, 161, 33))
+            ->setObjectName(QStringLiteral("scoreFrame%1").arg(i + 1));
+
+    addScoreLabels({{QPoint(24, 360), QPoint(24, 392), QPoint(24, 424), QPoint(24, 456)},
+                    {QPoint(104, 360), QPoint(104, 392), QPoint(104, 424), QPoint(104, 456)}});
+
+    m_targetName = new Panel(this, 120, 8, 313, 41);
+    m_targetName->setObjectName(QStringLiteral("targetName"));
+    m_targetName->setFont(pixelFont(QString::fromUtf16(SansSerif), Pt14, true));
+
+    addButtons(QString::fromUtf8("&Wyjdź"), QPoint(368, 456), QPoint(288, 456));
+
+    // The two buttons are the only tab stops; the exit button has the focus.
+    setTabOrder(exitButton(), aboutButton());
+    exitButton()->setFocus();
+
+    makeMainWindow();
+}
+
+void MainWindow::startRound() {
+    m_targetName->setCaption(m_rounds.startRound().displayName());
+    // The round is logged once its target and place are drawn, whether its
+    // pictures load or not.
+    const auto logRound = qScopeGuard([this] {
+        qCDebug(lcEvents, "round target=%d place=%d", m_rounds.targetIndex(),
+                m_rounds.targetPlace());
+    });
+    for (int k = 1; k <= PlaceCount; ++k)
+        place(k)->loadFromFile(m_folder.fileFor(m_rounds.pictureFor(k)));
+}
+
+void MainWindow::placeClicked(int k) {
+    const Judgement judgement = m_rounds.judgeClick(k);
+    qCDebug(lcEvents, "click %d %s", k, judgement.right ? "right" : "wrong");
+    if (!judgement.right && m_answerWindow && judgement.askedFlag) {
+        try {
+            m_answerWindow->showAnswer(*judgement.askedFlag);
+        } catch (...) {
+            // The answer has been counted: the score on display follows
+            // before the failure is reported, so that a verdict given next
+            // judges what the counts say. The click starts no new round.
+            showScore();
+            throw;
+        }
+    }
+    showScore();
+    startRound(); // a failure here goes to the default error report
+}
+
+void MainWindow::mainWindowActivated() {
+    m_random.reseed();
+    showScore();
+    try {
+        startRound();
+    } catch (const std::exception&) {
+        showMessage(QString::fromUtf16(FolderProblemText));
+    }
+}
+
+} // namespace findflag

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "findrounds.h"
+#include "picturefolder.h"
+#include "trainerwindow.h"
+
+#include <array>
+
+namespace vexilo {
+class Label;
+class Panel;
+class PictureBox;
+class RandomSource;
+} // namespace vexilo
+
+namespace findflag {
+
+class AnswerWindow;
+
+// The folder message, shown when the pictures of a round cannot be loaded as
+// the main window takes the focus.
+inline constexpr char16_t FolderProblemText[] = u"Problemy w folderze c:\\nato!";
+
+// The main window: the name of the flag to find, nine pictures in a three by
+// three grid, the score and two buttons. It owns the round state and the
+// score of the run (FindRounds). A new round starts after every judged
+// click and whenever the window takes the focus back from another window of
+// the program.
+class MainWindow : public vexilo::TrainerWindow {
+    Q_OBJECT
+public:
+    // random: the program's random source; folder: where the pictures are.
+    MainWindow(vexilo::RandomSource& random, vexilo::PictureFolder folder);
+
+    // The answer window that a wrong click shows.
+    void setAnswerWindow(AnswerWindow* answerWindow) { m_answerWindow = answerWindow; }
+
+    const FindRounds& rounds() const { return m_rounds; }
+    // The picture box of place k, 1..9, row by row.
+    vexilo::PictureBox* place(int k) const { return m_places.at(k - 1); }
+    // The name of the flag to find.
+    vexilo::Panel* targetName() const { return m_targetName; }
+
+    // Draws a round and shows it: the name first, then the nine pictures in
+    // order. A picture that cannot be loaded ends it there, with the
+    // PictureError; the places after it keep their pictures.
+    void startRound();
+
+protected:
+    const vexilo::Score& score() const override { return m_rounds.score(); }
+    void mainWindowActivated() override;
+
+private:
+    // Judges a click on place k, shows the answer after a wrong one, brings
+    // the score up to date and starts the next round.
+    void placeClicked(int k);
+
+    std::array<vexilo::PictureBox*, PlaceCount> m_places{};
+    vexilo::Label* m_searchLabel = nullptr;
+    vexilo::Panel* m_targetName = nullptr;
+    AnswerWindow* m_answerWindow = nullptr;
+    vexilo::RandomSource& m_random;
+    vexilo::PictureFolder m_folder;
+    FindRounds m_rounds;
+};
+
+} // namespace findflag

@@ -1,0 +1,101 @@
+#include "mainwindow.h"
+
+#include "controls.h"
+#include "events.h"
+#include "messages.h"
+#include "picturebox.h"
+#include "platform.h"
+#include "randomsource.h"
+
+#include <exception>
+
+namespace nameflag {
+
+using namespace vexilo;
+
+namespace {
+
+// Where the answer buttons stand: each row's top, width and the lefts of
+// its buttons, answer 1 to answer 32 in reading order. The neighbours of
+// the numeral and special-flag rows overlap a little, as designed.
+struct ButtonRow {
+    int top;
+    int width;
+    std::initializer_list<int> lefts;
+};
+
+const ButtonRow AnswerRows[] = {
+    {160, 75, {8, 80, 152, 224, 296}}, {184, 75, {8, 80, 152, 224, 296}},
+    {216, 80, {8, 98, 192, 288}},      {248, 89, {8, 96, 184, 272, 360}},
+    {272, 89, {8, 96, 184, 272, 360}}, {296, 89, {8, 96, 184, 272, 360}},
+    {320, 89, {8, 96, 184}},
+};
+
+} // namespace
+
+MainWindow::MainWindow(RandomSource& random, PictureFolder folder)
+    : TrainerWindow(QStringLiteral("Vexilo v.2.0"), QSize(466, 429), NameFlagVerdict,
+                    QStringLiteral(":/icons/nameflag.xpm"))
+    , m_random(random)
+    , m_folder(std::move(folder))
+    , m_rounds(random) {
+    m_picture = new PictureBox(this, 40, 16, 209, 121);
+    m_picture->setObjectName(QStringLiteral("picture"));
+    addScoreLabels({{QPoint(264, 25), QPoint(264, 48), QPoint(264, 72), QPoint(264, 96)},
+                    {QPoint(344, 24), QPoint(344, 48), QPoint(344, 72), QPoint(344, 96)}});
+
+    int k = 0;
+    for (const ButtonRow& row : AnswerRows)
+        for (int left : row.lefts) {
+            ++k;
+            auto* button = new vexilo::Button(this, entryByNameIndex(k).buttonCaption(), left,
+                                              row.top, row.width, 25);
+            button->setObjectName(QStringLiteral("answer%1").arg(k));
+            connectGuarded(button, &QPushButton::clicked, this, [this, k] { answerGiven(k); });
+            m_answerButtons[k - 1] = button;
+        }
+
+    addButtons(QStringLiteral("&Koniec"), QPoint(376, 368), QPoint(296, 368));
+    exitButton()->setCursor(Qt::PointingHandCursor);
+    setHint(exitButton(), QString::fromUtf8("Wyjście z programu"));
+    setHint(aboutButton(), QStringLiteral("Informacje o programie"));
+
+    // Tab order: the answer buttons, then the exit and the about button.
+    QWidget* previous = m_answerButtons.front();
+    for (QWidget* next : m_answerButtons)
+        if (next != previous) {
+            setTabOrder(previous, next);
+            previous = next;
+        }
+    setTabOrder(previous, exitButton());
+    setTabOrder(exitButton(), aboutButton());
+    m_answerButtons.front()->setFocus();
+
+    makeMainWindow();
+}
+
+void MainWindow::startRound() {
+    const FlagEntry& flag = m_rounds.drawFlag();
+    qCDebug(lcEvents, "round target=%d", m_rounds.targetIndex());
+    try {
+        m_picture->loadFromFile(m_folder.fileFor(flag.picturePath()));
+    } catch (const std::exception&) {
+        showErrorBox(QString::fromUtf16(FolderErrorText));
+    }
+}
+
+void MainWindow::answerGiven(int k) {
+    const Judgement judgement = m_rounds.judgeAnswer(k);
+    qCDebug(lcEvents, "answer %d %s", k, judgement.right ? "right" : "wrong");
+    showScore();
+    if (!judgement.right && judgement.askedFlag)
+        showErrorBox(QString::fromUtf16(WrongAnswerPrefix) + judgement.askedFlag->buttonCaption());
+    startRound();
+}
+
+void MainWindow::mainWindowActivated() {
+    m_random.reseed();
+    startRound();
+}
+
+} // namespace nameflag

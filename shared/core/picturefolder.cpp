@@ -1,0 +1,23 @@
+#include "picturefolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace vexilo {
+
+PictureFolder::PictureFolder(QString dataFolder)
+    : m_dataFolder(QDir::cleanPath(dataFolder)) {}
+
+PictureFolder PictureFolder::forProgram() {
+    const QDir bin(QCoreApplication::applicationDirPath());
+    return PictureFolder(bin.absoluteFilePath(QStringLiteral(VEXILO_DATA_FROM_BIN)));
+}
+
+QString PictureFolder::fileFor(const QString& picturePath) const {
+    const bool onDriveC = picturePath.startsWith(QLatin1String("c:"), Qt::CaseInsensitive);
+    QString rest = onDriveC ? picturePath.mid(2) : picturePath;
+    rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return onDriveC ? m_dataFolder + rest : rest;
+}
+
+} // namespace vexilo

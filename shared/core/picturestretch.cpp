@@ -1,0 +1,190 @@
+#include "picturestretch.h"
+
+#include "vectorstate.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace vexilo {
+
+namespace {
+
+// Shrinking by area, one direction at a time. Destination pixel d of n
+// covers source pixels d * s / n to (d + 1) * s / n of s; each source pixel
+// that it touches weighs with the share of d that it covers, in 1/256ths.
+// The weights are differences of the rounded shares up to each pixel's
+// edges, so that those of one destination pixel add up to exactly 256: a
+// sum needs only a shift, and a picture of one colour keeps its colour.
+constexpr int WeightBits = 8;
+constexpr int WeightUnit = 1 << WeightBits;
+// Shrinking further than this in either direction is left to Qt.
+constexpr int MaxShrink = 8;
+
+struct Coverage {
+    struct Span {
+        int first; // the first source pixel touched
+        int count; // how many are touched (for pairs: made even with a weight of 0)
+        int at;    // where their weights start in weights
+    };
+    std::vector<Span> spans; // one for each destination pixel
+    std::vector<std::uint16_t> weights;
+    int longest = 0; // the largest count
+};
+
+// pairs: the pixels are taken two at a time.
+Coverage coverage(int source, int dest, bool pairs) {
+    Coverage c;
+    c.spans.reserve(dest);
+    c.weights.reserve(2 * (dest + source));
+    for (int d = 0; d < dest; ++d) {
+        // Positions in units of 1/dest of a source pixel.
+        const std::int64_t from = std::int64_t(d) * source;
+        const std::int64_t to = from + source;
+        const auto share = [&](std::int64_t position) { // of d, up to position
+            return int(((position - from) * WeightUnit + source / 2) / source);
+        };
+        const int first = int(from / dest);
+        const int last = int((to - 1) / dest);
+        const int at = int(c.weights.size());
+        for (int i = first; i <= last; ++i)
+            c.weights.push_back(std::uint16_t(share(std::min(to, std::int64_t(i + 1) * dest)) -
+                                              share(std::max(from, std::int64_t(i) * dest))));
+        int count = last - first + 1;
+        if (pairs && count % 2) {
+            c.weights.push_back(0);
+            ++count;
+        }
+        c.spans.push_back({first, count, at});
+        c.longest = std::max(c.longest, count);
+    }
+    return c;
+}
+
+// Shrinks a 32-bit picture (RGB32 or premultiplied ARGB32) to size, which
+// is nowhere larger than the picture. Rows first: the source rows that a
+// destination row covers are summed, byte by byte, into a row of 16-bit
+// channels (8.8 fixed point: at most 255 * 256); then the pixels of that
+// row that each destination pixel covers are summed and brought back to
+// 8 bits.
+QImage shrinkByArea(const QImage& picture, QSize size) {
+    const Coverage rows = coverage(picture.height(), size.height(), false);
+    const Coverage columns = coverage(picture.width(), size.width(), true);
+    QImage out(size, picture.format());
+    if (out.isNull())
+        return out;
+    const int bytes = picture.width() * 4;
+    // One pixel more: the weight of 0 that makes a count even may fall
+    // just past the last pixel.
+    std::vector<std::uint16_t> row(std::size_t(bytes) + 4, 0);
+    std::vector<const uchar*> lines(rows.longest);
+    constexpr int Half = 1 << (2 * WeightBits - 1);
+#if defined(__SSE2__)
+    // Weights spread over the eight 16-bit lanes of a vector: one weight in
+    // all eight for a row, two weights four times each for two pixels.
+    struct alignas(16) Lanes {
+        std::uint16_t w[8];
+    };
+    std::vector<Lanes> rowWeights(rows.longest);
+    std::vector<Lanes> pairWeights(columns.weights.size() / 2);
+    for (std::size_t p = 0; p < pairWeights.size(); ++p)
+        for (int n = 0; n < 8; ++n)
+            pairWeights[p].w[n] = columns.weights[2 * p + n / 4];
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi32(Half);
+#endif
+    for (int y = 0; y < size.height(); ++y) {
+        const Coverage::Span& span = rows.spans[y];
+        const std::uint16_t* weights = rows.weights.data() + span.at;
+        for (int j = 0; j < span.count; ++j)
+            lines[j] = picture.constScanLine(span.first + j);
+
+        int i = 0;
+#if defined(__SSE2__)
+        for (int j = 0; j < span.count; ++j)
+            std::fill_n(rowWeights[j].w, 8, weights[j]);
+        for (; i + 16 <= bytes; i += 16) {
+            __m128i low = zero, high = zero;
+            for (int j = 0; j < span.count; ++j) {
+                const __m128i w = _mm_load_si128(reinterpret_cast<const __m128i*>(&rowWeights[j]));
+                const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lines[j] + i));
+                low = _mm_add_epi16(low, _mm_mullo_epi16(_mm_unpacklo_epi8(in, zero), w));
+                high = _mm_add_epi16(high, _mm_mullo_epi16(_mm_unpackhi_epi8(in, zero), w));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row.data() + i), low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row.data() + i + 8), high);
+        }
+#endif
+        for (; i < bytes; ++i) {
+            int sum = 0;
+            for (int j = 0; j < span.count; ++j)
+                sum += weights[j] * lines[j][i];
+            row[i] = std::uint16_t(sum);
+        }
+
+        auto* target = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const Coverage::Span& across = columns.spans[x];
+            const std::uint16_t* in = row.data() + across.first * 4;
+#if defined(__SSE2__)
+            // Two pixels at a time: four channels each, times their weight,
+            // as 32-bit sums.
+            __m128i sum = half;
+            const Lanes* pair = pairWeights.data() + across.at / 2;
+            for (int k = 0; k < across.count; k += 2, in += 8, ++pair) {
+                const __m128i channels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+                const __m128i weight = _mm_load_si128(reinterpret_cast<const __m128i*>(pair));
+                const __m128i low = _mm_mullo_epi16(channels, weight);
+                const __m128i high = _mm_mulhi_epu16(channels, weight);
+                sum = _mm_add_epi32(sum, _mm_unpacklo_epi16(low, high));
+                sum = _mm_add_epi32(sum, _mm_unpackhi_epi16(low, high));
+            }
+            sum = _mm_srli_epi32(sum, 2 * WeightBits);
+            sum = _mm_packs_epi32(sum, sum);
+            target[x] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+#else
+            const std::uint16_t* w = columns.weights.data() + across.at;
+            std::uint32_t c[4] = {Half, Half, Half, Half};
+            for (int k = 0; k < across.count; ++k, in += 4)
+                for (int n = 0; n < 4; ++n)
+                    c[n] += w[k] * std::uint32_t(in[n]);
+            std::uint32_t pixel = 0;
+            for (int n = 0; n < 4; ++n)
+                pixel |= (c[n] >> (2 * WeightBits)) << (8 * n);
+            target[x] = qFromLittleEndian(pixel);
+#endif
+        }
+    }
+    out.setDotsPerMeterX(picture.dotsPerMeterX());
+    out.setDotsPerMeterY(picture.dotsPerMeterY());
+    return out;
+}
+
+} // namespace
+
+QImage stretchPicture(const QImage& picture, QSize size) {
+    if (picture.isNull() || size.isEmpty())
+        return QImage();
+    clearUpperVectorState();
+    if (picture.size() == size)
+        return picture;
+    // Made larger, or so much smaller that weights in 1/256ths would be too
+    // coarse, it is left to Qt.
+    if (size.width() > picture.width() || size.height() > picture.height() ||
+        picture.width() > MaxShrink * size.width() || picture.height() > MaxShrink * size.height())
+        return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Means of colours are taken of premultiplied ones, so that a
+    // transparent pixel adds no colour.
+    const QImage::Format format =
+        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    return shrinkByArea(picture.format() == format ? picture : picture.convertToFormat(format),
+                        size);
+}
+
+} // namespace vexilo

@@ -1,0 +1,82 @@
+#include "aboutwindow.h"
+
+#include "activation.h"
+#include "controls.h"
+#include "messages.h"
+#include "picturebox.h"
+#include "platform.h"
+
+namespace vexilo {
+
+const AboutTexts FindFlagAbout = {
+    u"O mnie",
+    u"VEXILO",
+    u"v.1.0",
+    u"Program pomaga w krótkim czasie opanować                     znajomość flag Nato.",
+    u"Znajdź flagę i \"kliknij\" ją !!!",
+    ComicSans,
+    80,
+    152,
+    40,
+    220,
+    72,
+    ":/icons/findflag.xpm",
+    false,
+};
+
+const AboutTexts NameFlagAbout = {
+    u"O mnie - informacje o programie.",
+    u"Vexilo",
+    u"v.2.0",
+    u"Program służy do szybkiego opanowania znajomości                                      flag "
+    u"Nato.",
+    u"Znajdź odpowiednie znaczenie flagi !!",
+    Bookman,
+    88,
+    144,
+    8,
+    251,
+    32,
+    ":/icons/nameflag.xpm",
+    true,
+};
+
+AboutWindow::AboutWindow(const AboutTexts& texts)
+    : Form(QString::fromUtf16(texts.caption), 298, 213)
+    , m_texts(texts) {
+    setDialogBorder();
+    const QFont large = pixelFont(QString::fromUtf16(texts.largeFont), Pt14);
+
+    m_panel = new Panel(this, 8, 8, 281, 161);
+    m_panel->setBevels(BevelCut::Lowered, BevelCut::Raised);
+    m_icon = new PictureBox(m_panel, 8, 8, 65, 57);
+    m_icon->setIcon(programIcon(QString::fromLatin1(texts.iconResource)));
+    m_productName =
+        new Label(m_panel, texts.productNameLeft, 16, QString::fromUtf16(texts.productName));
+    m_productName->setFont(large);
+    m_version = new Label(m_panel, texts.versionLeft, 40, QString::fromUtf16(texts.version));
+    m_version->setFont(large);
+    m_authorLine = new Label(m_panel, 8, 80, QString::fromUtf16(AuthorText));
+    m_comments = new WrappedLabel(m_panel, texts.commentsLeft, 104, texts.commentsWidth,
+                                  QString::fromUtf16(texts.comments));
+    m_okButton = new Button(this, QStringLiteral("OK"), 111, 180, 75, 25);
+    setDefaultButton(m_okButton);
+    m_tagLine = new Label(m_panel, texts.tagLineLeft, 136, QString::fromUtf16(texts.tagLine));
+    m_tagLine->setFont(pixelFont(QString::fromUtf16(SansSerif), Pt10));
+
+    connectGuarded(m_okButton, &QPushButton::clicked, this, [this] {
+        if (m_texts.okCloses)
+            close();
+        else
+            hide();
+    });
+}
+
+void AboutWindow::showAbout() {
+    show();
+    raise();
+    ActivationTracker::instance().activate(this);
+    m_okButton->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+} // namespace vexilo

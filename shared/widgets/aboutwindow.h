@@ -1,0 +1,70 @@
+#pragma once
+
+#include "form.h"
+
+namespace vexilo {
+
+class Button;
+class Label;
+class Panel;
+class PictureBox;
+class WrappedLabel;
+
+// What the about window of each program shows and where.
+struct AboutTexts {
+    const char16_t* caption;
+    const char16_t* productName;
+    const char16_t* version;
+    const char16_t* comments;
+    const char16_t* tagLine;
+    const char16_t* largeFont; // the family of productName and version
+    int productNameLeft;
+    int versionLeft;
+    int commentsLeft;
+    int commentsWidth;
+    int tagLineLeft;
+    const char* iconResource;
+    bool okCloses; // OK asks the window to close (nameflag) or hides it (findflag)
+};
+
+extern const AboutTexts FindFlagAbout;
+extern const AboutTexts NameFlagAbout;
+
+// The author line, the same in both programs.
+inline constexpr char16_t AuthorText[] = u"Autor: zespół Vexilo";
+
+// The about window: created hidden at start-up, shown without being modal
+// by the main window's about button, hidden again by OK or its close box;
+// never destroyed before the program ends. Centred the first time, then
+// where the user left it. Enter presses OK; Escape does nothing.
+class AboutWindow : public Form {
+    Q_OBJECT
+public:
+    explicit AboutWindow(const AboutTexts& texts);
+
+    // The about button: shows the window, or brings it to the front if it
+    // is open already, and makes it the active window.
+    void showAbout();
+
+    Panel* panel() const { return m_panel; }
+    PictureBox* icon() const { return m_icon; }
+    Label* productName() const { return m_productName; }
+    Label* version() const { return m_version; }
+    Label* authorLine() const { return m_authorLine; }
+    WrappedLabel* comments() const { return m_comments; }
+    Label* tagLine() const { return m_tagLine; }
+    Button* okButton() const { return m_okButton; }
+
+private:
+    const AboutTexts& m_texts;
+    Panel* m_panel;
+    PictureBox* m_icon;
+    Label* m_productName;
+    Label* m_version;
+    Label* m_authorLine;
+    WrappedLabel* m_comments;
+    Button* m_okButton;
+    Label* m_tagLine;
+};
+
+} // namespace vexilo

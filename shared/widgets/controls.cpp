@@ -1,0 +1,259 @@
+#include "controls.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+#include <QtMath>
+
+namespace vexilo {
+
+// ---- Label
+
+Label::Label(QWidget* parent, int left, int top, const QString& caption)
+    : QWidget(parent)
+    , m_caption(caption) {
+    move(left, top);
+    setFocusPolicy(Qt::NoFocus);
+    fitToText();
+}
+
+void Label::setCaption(const QString& caption) {
+    m_caption = caption;
+    fitToText();
+    update();
+}
+
+void Label::fitToText() {
+    const QFontMetrics metrics(font());
+    resize(metrics.horizontalAdvance(m_caption), metrics.height());
+}
+
+void Label::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        fitToText();
+    QWidget::changeEvent(event);
+}
+
+void Label::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_caption);
+}
+
+// ---- WrappedLabel
+
+WrappedLabel::WrappedLabel(QWidget* parent, int left, int top, int width, const QString& caption)
+    : QWidget(parent)
+    , m_caption(caption)
+    , m_wrapWidth(width) {
+    setGeometry(left, top, width, 1);
+    setFocusPolicy(Qt::NoFocus);
+    fitToText();
+}
+
+void WrappedLabel::setCaption(const QString& caption) {
+    m_caption = caption;
+    fitToText();
+    update();
+}
+
+namespace {
+
+// The text split at every run of two or more blanks. (Not with a regular
+// expression: that alone would cost the program's start-up its regular
+// expression engine.)
+QStringList splitAtPadding(const QString& text) {
+    QStringList parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] == u' ' && i + 1 < text.size() && text[i + 1] == u' ') {
+            parts.append(text.mid(start, i - start));
+            while (i < text.size() && text[i] == u' ')
+                ++i;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    parts.append(text.mid(start));
+    return parts;
+}
+
+} // namespace
+
+QList<WrappedLabel::Line> WrappedLabel::layoutLines() const {
+    const QStringList parts = splitAtPadding(m_caption);
+    const bool padded = parts.size() > 1;
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(padded ? QTextOption::NoWrap : QTextOption::WordWrap);
+    QList<Line> lines;
+    for (const QString& part : parts) {
+        QTextLayout layout(part, font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(m_wrapWidth);
+            QString text = part.mid(line.textStart(), line.textLength());
+            while (text.endsWith(QLatin1Char(' ')))
+                text.chop(1);
+            lines.append({text, line.naturalTextWidth()});
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+QStringList WrappedLabel::lines() const {
+    QStringList texts;
+    for (const Line& line : layoutLines())
+        texts.append(line.text);
+    return texts;
+}
+
+void WrappedLabel::fitToText() {
+    const QList<Line> lines = layoutLines();
+    qreal widest = m_wrapWidth;
+    for (const Line& line : lines)
+        widest = qMax(widest, line.width);
+    const QFontMetrics metrics(font());
+    resize(qCeil(widest), qMax<qsizetype>(1, lines.size()) * metrics.height());
+}
+
+void WrappedLabel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        fitToText();
+    QWidget::changeEvent(event);
+}
+
+void WrappedLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics metrics(font());
+    int top = 0;
+    for (const Line& line : layoutLines()) {
+        painter.drawText(QRect(0, top, width(), metrics.height()),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line.text);
+        top += metrics.height();
+    }
+}
+
+// ---- Panel
+
+namespace {
+
+// One 1-pixel frame round r: topLeft colour on the top and left lines,
+// bottomRight colour on the bottom and right lines.
+void drawFrame(QPainter& painter, const QRect& r, const QColor& topLeft,
+               const QColor& bottomRight) {
+    painter.setPen(topLeft);
+    painter.drawLine(r.left(), r.top(), r.right(), r.top());
+    painter.drawLine(r.left(), r.top(), r.left(), r.bottom());
+    painter.setPen(bottomRight);
+    painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    painter.drawLine(r.right(), r.top(), r.right(), r.bottom());
+}
+
+void drawBevel(QPainter& painter, const QRect& r, BevelCut cut, const QPalette& palette) {
+    const QColor light = palette.color(QPalette::Light);
+    const QColor dark = palette.color(QPalette::Dark);
+    if (cut == BevelCut::Raised)
+        drawFrame(painter, r, light, dark);
+    else if (cut == BevelCut::Lowered)
+        drawFrame(painter, r, dark, light);
+}
+
+} // namespace
+
+Panel::Panel(QWidget* parent, int left, int top, int width, int height, const QString& caption)
+    : QWidget(parent)
+    , m_caption(caption) {
+    setGeometry(left, top, width, height);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Panel::setCaption(const QString& caption) {
+    m_caption = caption;
+    update();
+}
+
+void Panel::setBevels(BevelCut outer, BevelCut inner) {
+    m_outer = outer;
+    m_inner = inner;
+    update();
+}
+
+void Panel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QRect r = rect();
+    drawBevel(painter, r, m_outer, palette());
+    if (m_outer != BevelCut::None)
+        r.adjust(1, 1, -1, -1);
+    drawBevel(painter, r, m_inner, palette());
+    if (m_caption.isEmpty())
+        return;
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_caption);
+}
+
+// ---- Bevel
+
+Bevel::Bevel(QWidget* parent, int left, int top, int width, int height)
+    : QWidget(parent) {
+    setGeometry(left, top, width, height);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Bevel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    drawBevel(painter, rect(), BevelCut::Lowered, palette());
+}
+
+// ---- Button, GlyphButton
+
+Button::Button(QWidget* parent, const QString& caption, int left, int top, int width, int height)
+    : QPushButton(caption, parent) {
+    setGeometry(left, top, width, height);
+    setAutoDefault(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+namespace {
+
+QStyle::StandardPixmap glyphOf(ButtonGlyph glyph) {
+    switch (glyph) {
+    case ButtonGlyph::Cancel:
+        return QStyle::SP_DialogCancelButton;
+    case ButtonGlyph::Help:
+        return QStyle::SP_DialogHelpButton;
+    case ButtonGlyph::OK:
+        break;
+    }
+    return QStyle::SP_DialogOkButton;
+}
+
+} // namespace
+
+GlyphButton::GlyphButton(QWidget* parent, ButtonGlyph glyph, const QString& caption, int left,
+                         int top, int width, int height)
+    : Button(parent, caption, left, top, width, height)
+    , m_glyph(glyph) {
+    setIcon(style()->standardIcon(glyphOf(glyph), nullptr, this));
+}
+
+QChar accessKey(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&'))
+            continue;
+        if (caption[i + 1] == QLatin1Char('&')) {
+            ++i; // "&&" is a plain ampersand
+            continue;
+        }
+        return caption[i + 1].toUpper();
+    }
+    return QChar();
+}
+
+} // namespace vexilo

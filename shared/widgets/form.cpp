@@ -1,0 +1,157 @@
+#include "form.h"
+
+#include "activation.h"
+#include "controls.h"
+#include "events.h"
+#include "messages.h"
+#include "platform.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace vexilo {
+
+Form::Form(const QString& caption, int clientWidth, int clientHeight)
+    : QWidget(nullptr) {
+    setWindowTitle(caption);
+    resize(clientWidth, clientHeight);
+    setFont(windowFont());
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    ActivationTracker::instance().addWindow(this);
+}
+
+void Form::placeAt(QPoint outerTopLeft) {
+    m_centred = false;
+    m_outerTopLeft = outerTopLeft;
+}
+
+void Form::setDialogBorder() {
+    // A normal window rather than a dialog: a dialog without a parent would
+    // be kept above all of the program's windows.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+}
+
+namespace {
+
+QAbstractButton* firstGlyphButton(const QWidget* form, ButtonGlyph kind) {
+    for (GlyphButton* button : form->findChildren<GlyphButton*>())
+        if (button->glyph() == kind)
+            return button;
+    return nullptr;
+}
+
+bool canPress(const QAbstractButton* button) {
+    return button && button->isVisible() && button->isEnabled();
+}
+
+} // namespace
+
+QAbstractButton* Form::cancelButton() const {
+    return m_cancelButton ? m_cancelButton : firstGlyphButton(this, ButtonGlyph::Cancel);
+}
+
+QAbstractButton* Form::defaultButton() const {
+    return m_defaultButton ? m_defaultButton : firstGlyphButton(this, ButtonGlyph::OK);
+}
+
+void Form::makeMainWindow() {
+    ActivationTracker::instance().setMainWindow(this, [this] {
+        qCDebug(lcEvents, "activate");
+        guarded([this] { mainWindowActivated(); });
+    });
+}
+
+void Form::closing(QCloseEvent& event) {
+    event.accept();
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    event->accept();
+    guarded([this, event] { closing(*event); });
+}
+
+void Form::setVisible(bool visible) {
+    // Placed as it first appears, before it has a native window: a position
+    // given then is that of the outer frame, which the window manager
+    // honours. Given once the native window exists, it would place the
+    // inside there, with the frame above and to the left of it.
+    if (visible && !m_placed) {
+        m_placed = true;
+        if (m_centred) {
+            // The outer window, with the designed frame, in the middle of
+            // the screen.
+            const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+            const QRect area = where->geometry();
+            const QSize outer = size() + QSize(8, 27);
+            move(area.left() + (area.width() - outer.width()) / 2,
+                 area.top() + (area.height() - outer.height()) / 2);
+        } else {
+            move(m_outerTopLeft);
+        }
+    }
+    QWidget::setVisible(visible);
+}
+
+QAbstractButton* Form::acceleratedButton(const QKeyEvent& event) const {
+    const Qt::KeyboardModifiers modifiers =
+        event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (modifiers == Qt::AltModifier) {
+        // Alt and the letter: always.
+    } else if (modifiers == Qt::NoModifier) {
+        // The letter alone: while the focus is on a button.
+        if (!qobject_cast<QAbstractButton*>(focusWidget()))
+            return nullptr;
+    } else {
+        return nullptr;
+    }
+    QChar letter;
+    if (event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
+        letter = QChar(event.key());
+    else if (!event.text().isEmpty() && event.text()[0].isLetter())
+        letter = event.text()[0].toUpper();
+    if (letter.isNull())
+        return nullptr;
+    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+        if (canPress(button) && accessKey(button->text()) == letter)
+            return button;
+    return nullptr;
+}
+
+bool Form::event(QEvent* event) {
+    // Access keys are pressed here rather than through Qt's own mnemonic
+    // shortcuts, which would move the focus to the button.
+    if (event->type() == QEvent::ShortcutOverride &&
+        acceleratedButton(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        if (QAbstractButton* cancel = cancelButton(); canPress(cancel)) {
+            cancel->click();
+            return;
+        }
+    } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+               modifiers == Qt::NoModifier) {
+        if (QAbstractButton* button = defaultButton(); canPress(button)) {
+            button->click();
+            return;
+        }
+    } else if (QAbstractButton* button = acceleratedButton(*event)) {
+        button->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace vexilo

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
+
+class QAbstractButton;
+
+namespace vexilo {
+
+// A window of the program: a top-level window of a fixed inside
+// (client) size with its components at fixed positions. Resizing moves
+// nothing. Background in the button-face colour, window font "MS Sans
+// Serif" 11 px.
+//
+// Placement: centred on the screen when first shown (the default), or at a
+// fixed position of its outer top-left corner (PlaceAt); later showings
+// leave it where it was, so where the user left it.
+//
+// Keyboard, as on a form:
+// - Escape presses the cancel button wherever the focus is: the one set
+//   with setCancelButton(), else the first GlyphButton with the Cancel glyph.
+// - Enter presses the focused button; with no button focused, the default
+//   button: the one set with setDefaultButton(), else the first GlyphButton
+//   with the OK glyph.
+// - Alt+letter presses the visible, enabled button whose access key ("&")
+//   is that letter, and so does the letter alone while the focus is on a
+//   button. The focus stays where it was.
+// - Tab and Shift+Tab, and the arrow keys (right and down forward, left and
+//   up backward) move the focus through the tab stops in tab order.
+//
+// Every form counts as one of the program's windows for the activation
+// rule (activation.h); makeMainWindow() makes this form the main window,
+// whose mainWindowActivated() then runs by that rule.
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    Form(const QString& caption, int clientWidth, int clientHeight);
+
+    // The inside size of a window designed with this outer size: the
+    // designed frame is 8 pixels wide and 27 high in all.
+    static constexpr QSize clientSizeFor(QSize outer) { return outer - QSize(8, 27); }
+
+    // Places the window's outer top-left corner here when it is first shown.
+    void placeAt(QPoint outerTopLeft);
+    // A dialog border: a title bar with a close button only, not resizable.
+    void setDialogBorder();
+
+    void setCancelButton(QAbstractButton* button) { m_cancelButton = button; }
+    void setDefaultButton(QAbstractButton* button) { m_defaultButton = button; }
+    QAbstractButton* cancelButton() const;
+    QAbstractButton* defaultButton() const;
+
+    // This form is the program's main window: mainWindowActivated() runs
+    // whenever it
+    // receives the focus while the program's focused window is another
+    // of its windows or none.
+    void makeMainWindow();
+
+    void setVisible(bool visible) override;
+
+protected:
+    // The main window was activated by the rule of activation.h; runs
+    // through guarded().
+    virtual void mainWindowActivated() {}
+    // The window is being closed (close box, Alt+F4, close()); runs
+    // through guarded(). Accepting the event hides the window, which is
+    // the default.
+    virtual void closing(QCloseEvent& event);
+
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QAbstractButton* acceleratedButton(const QKeyEvent& event) const;
+
+    QAbstractButton* m_cancelButton = nullptr;
+    QAbstractButton* m_defaultButton = nullptr;
+    bool m_centred = true;
+    QPoint m_outerTopLeft;
+    bool m_placed = false;
+};
+
+} // namespace vexilo

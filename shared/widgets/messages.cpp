@@ -1,0 +1,82 @@
+#include "messages.h"
+
+#include "activation.h"
+#include "events.h"
+#include "platform.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+
+#include <exception>
+
+namespace vexilo {
+
+namespace {
+
+// A message box that puts itself in the middle of the screen.
+class CentredBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event); // settles the box's size
+        const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+        const QRect area = where->geometry();
+        const QSize outer = frameGeometry().size(); // the frame, where already known
+        move(area.left() + (area.width() - outer.width()) / 2,
+             area.top() + (area.height() - outer.height()) / 2);
+    }
+};
+
+void showBox(const QString& title, const QString& text, QMessageBox::Icon icon) {
+    qCDebug(lcEvents, "message \"%s\" \"%s\"", qUtf8Printable(title), qUtf8Printable(text));
+    const QPointer<QWidget> activeBefore = QApplication::activeWindow();
+    {
+        CentredBox box(icon, title, text, QMessageBox::NoButton, nullptr);
+        box.setTextFormat(Qt::PlainText);
+        box.setWindowModality(Qt::ApplicationModal);
+        QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
+        box.exec();
+    }
+    qCDebug(lcEvents, "message closed");
+    // Where no window manager hands the focus back, the program's window
+    // would be left without it: give it to the program's focused window,
+    // which the box has not changed. A window of the program that was just
+    // being shown when the box opened has taken that place, or is about to:
+    // the window manager may hand it the focus only after the box closes.
+    QPointer<QWidget> back = ActivationTracker::instance().focusTarget();
+    if (!back)
+        back = activeBefore;
+    if (back && back->isVisible() && !back->isActiveWindow())
+        back->activateWindow();
+}
+
+} // namespace
+
+void showMessage(const QString& text) {
+    showBox(programTitle(), text, QMessageBox::NoIcon);
+}
+
+void showErrorBox(const QString& text) {
+    showBox(QStringLiteral("Error"), text, QMessageBox::Critical);
+}
+
+void showErrorReport(const QString& text) {
+    showBox(programTitle(), text, QMessageBox::Critical);
+}
+
+void guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& failure) {
+        showErrorReport(QString::fromUtf8(failure.what()));
+    }
+}
+
+} // namespace vexilo

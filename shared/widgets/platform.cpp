@@ -1,0 +1,125 @@
+#include "platform.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QWidget>
+
+// The program icons live in this static library's resources, which the
+// programs must ask for by name.
+static void initIconResources() {
+    Q_INIT_RESOURCE(icons);
+}
+
+namespace vexilo {
+
+namespace {
+
+QString g_programTitle;
+QString g_decimalSeparator = QStringLiteral(".");
+
+void readDecimalSeparator() {
+    const QString point = QLocale::system().decimalPoint();
+    g_decimalSeparator = point.isEmpty() ? QStringLiteral(".") : point;
+}
+
+// Tool tips wake up after HintDelayMs instead of the style's own delay.
+class HintStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return HintDelayMs;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// Reads the decimal separator again when the locale settings change.
+class LocaleWatcher final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == qApp && event->type() == QEvent::LocaleChange)
+            readDecimalSeparator();
+        return false;
+    }
+};
+
+} // namespace
+
+void initPlatform(QApplication& app) {
+    initIconResources();
+    QFont::insertSubstitution(QString::fromUtf16(SansSerif), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QString::fromUtf16(ComicSans), QStringLiteral("Comic Neue"));
+    QFont::insertSubstitution(QString::fromUtf16(Bookman), QStringLiteral("URW Bookman"));
+    QApplication::setFont(windowFont());
+
+    static bool styled = false;
+    if (!styled) {
+        QApplication::setStyle(new HintStyle);
+        styled = true;
+    }
+
+    g_programTitle = titleForFile(QCoreApplication::applicationFilePath());
+    QCoreApplication::setApplicationName(g_programTitle);
+    // Lets docks and task bars match the windows to the installed desktop
+    // entry (org.vexilo.findflag, org.vexilo.nameflag).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vexilo.") + g_programTitle.toLower());
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    readDecimalSeparator();
+    static LocaleWatcher* watcher = nullptr;
+    if (!watcher) {
+        watcher = new LocaleWatcher(&app);
+        app.installEventFilter(watcher);
+    }
+}
+
+QString titleForFile(const QString& executable) {
+    const QString name = QFileInfo(executable).completeBaseName();
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString programTitle() {
+    return g_programTitle;
+}
+
+QString decimalSeparator() {
+    return g_decimalSeparator;
+}
+
+QFont pixelFont(const QString& family, int pixels, bool bold) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+QFont windowFont() {
+    return pixelFont(QString::fromUtf16(SansSerif), Pt8);
+}
+
+void setHint(QWidget* widget, const QString& hint) {
+    widget->setToolTip(hint);
+    widget->setToolTipDuration(HintDurationMs);
+}
+
+QImage programIcon(const QString& resource) {
+    QImage icon(resource);
+    if (!icon.isNull())
+        return icon;
+    icon = QImage(32, 32, QImage::Format_ARGB32);
+    icon.fill(QColor(0, 128, 128));
+    QPainter painter(&icon);
+    painter.setPen(QColor(128, 0, 0));
+    painter.drawRect(0, 0, 31, 31);
+    return icon;
+}
+
+} // namespace vexilo

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "form.h"
+#include "verdict.h"
+
+#include <QPoint>
+
+#include <array>
+
+namespace vexilo {
+
+class AboutWindow;
+class GlyphButton;
+class Label;
+struct Score;
+
+// What the main windows of both trainers have in common: the score display
+// (four captions, "Zadano :", "Dobre :", "Złe :" and "Procent :", each with
+// its value beside it), the exit and the about button, and the verdict,
+// shown once whichever way the user leaves: the exit button, the close box,
+// Alt+F4 or Escape.
+//
+// A trainer makes its components in the order of its design, calling
+// addScoreLabels() and addButtons() where they come, and gives the score
+// of its run through score().
+class TrainerWindow : public Form {
+    Q_OBJECT
+public:
+    // The about window that the about button shows.
+    void setAboutWindow(AboutWindow* aboutWindow) { m_aboutWindow = aboutWindow; }
+
+    Label* askedValue() const { return m_values[Asked]; }
+    Label* rightValue() const { return m_values[Right]; }
+    Label* wrongValue() const { return m_values[Wrong]; }
+    Label* percentValue() const { return m_values[Percent]; }
+    GlyphButton* exitButton() const { return m_exitButton; }
+    GlyphButton* aboutButton() const { return m_aboutButton; }
+
+protected:
+    // iconResource: the program's icon (programIcon()), which this window
+    // gives the whole program, so that its other windows and its message
+    // boxes carry it too.
+    TrainerWindow(const QString& caption, QSize outerSize, const VerdictRules& rules,
+                  const QString& iconResource);
+
+    // The score of the run.
+    virtual const Score& score() const = 0;
+
+    // Where the captions and the values stand, in the order asked, right,
+    // wrong, percentage.
+    struct ScoreLayout {
+        std::array<QPoint, 4> captions;
+        std::array<QPoint, 4> values;
+    };
+    // The four captions, then the four values, each "0" to begin with.
+    void addScoreLabels(const ScoreLayout& layout);
+    // The exit button with its caption, then the about button, "&O mnie".
+    void addButtons(const QString& exitCaption, QPoint exitAt, QPoint aboutAt);
+
+    // The four values from score(), in the order asked, right, wrong,
+    // percentage.
+    void showScore();
+    // The verdict on the percentage on display, once per run.
+    void showVerdict();
+
+    void closing(QCloseEvent& event) override;
+
+private:
+    enum { Asked, Right, Wrong, Percent };
+    std::array<Label*, 4> m_values{};
+    GlyphButton* m_exitButton = nullptr;
+    GlyphButton* m_aboutButton = nullptr;
+    AboutWindow* m_aboutWindow = nullptr;
+    VerdictOnce m_verdict;
+};
+
+} // namespace vexilo

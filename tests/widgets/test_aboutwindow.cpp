@@ -1,0 +1,181 @@
+#include "aboutwindow.h"
+#include "controls.h"
+#include "picturebox.h"
+#include "platform.h"
+#include "widgettest.h"
+
+#include <QFontInfo>
+#include <QScreen>
+#include <QTest>
+
+using namespace vexilo;
+
+Q_DECLARE_METATYPE(const vexilo::AboutTexts*)
+
+// The about window of both programs.
+class TestAboutWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void layout_data();
+    void layout();
+    void putAway_data();
+    void putAway();
+    void escapeDoesNothing();
+    void showingAgain();
+};
+
+void TestAboutWindow::initTestCase() {
+    widgettest::initPlatform();
+}
+
+void TestAboutWindow::layout_data() {
+    QTest::addColumn<const AboutTexts*>("texts");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("largeFont");
+    QTest::addColumn<QRect>("productName");
+    QTest::addColumn<QPoint>("version");
+    QTest::addColumn<QRect>("comments");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QPoint>("tagLine");
+    QTest::addColumn<QString>("tagLineText");
+    QTest::newRow("findflag") << &FindFlagAbout << "O mnie"
+                              << "Comic Neue" << QRect(80, 16, 0, 0) << QPoint(152, 40)
+                              << QRect(40, 104, 220, 0)
+                              << QStringList{QString::fromUtf8(
+                                                 "Program pomaga w krótkim czasie opanować"),
+                                             QString::fromUtf8("znajomość flag Nato.")}
+                              << QPoint(72, 136)
+                              << QString::fromUtf8("Znajdź flagę i \"kliknij\" ją !!!");
+    QTest::newRow("nameflag")
+        << &NameFlagAbout << "O mnie - informacje o programie."
+        << "URW Bookman" << QRect(88, 16, 0, 0) << QPoint(144, 40) << QRect(8, 104, 251, 0)
+        << QStringList{QString::fromUtf8("Program służy do szybkiego opanowania znajomości"),
+                       QStringLiteral("flag Nato.")}
+        << QPoint(32, 136) << QString::fromUtf8("Znajdź odpowiednie znaczenie flagi !!");
+}
+
+void TestAboutWindow::layout() {
+    QFETCH(const AboutTexts*, texts);
+    QFETCH(QString, caption);
+    QFETCH(QString, largeFont);
+    QFETCH(QRect, productName);
+    QFETCH(QPoint, version);
+    QFETCH(QRect, comments);
+    QFETCH(QStringList, lines);
+    QFETCH(QPoint, tagLine);
+    QFETCH(QString, tagLineText);
+    AboutWindow box(*texts);
+
+    QCOMPARE(box.windowTitle(), caption);
+    QCOMPARE(box.size(), QSize(298, 213));
+    QCOMPARE(box.minimumSize(), QSize(298, 213));
+    QCOMPARE(box.maximumSize(), QSize(298, 213));
+    QVERIFY(box.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(box.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(box.isHidden());
+
+    QCOMPARE(box.panel()->geometry(), QRect(8, 8, 281, 161));
+    QCOMPARE(box.icon()->parentWidget(), box.panel());
+    QCOMPARE(box.icon()->geometry(), QRect(8, 8, 65, 57));
+    QVERIFY(box.icon()->showsIcon());
+    QCOMPARE(box.icon()->picture().size(), QSize(32, 32));
+
+    for (Label* large : {box.productName(), box.version()}) {
+        QVERIFY(QFontInfo(large->font()).family().startsWith(largeFont));
+        QCOMPARE(QFontInfo(large->font()).pixelSize(), int(Pt14));
+    }
+    QCOMPARE(box.productName()->pos(), productName.topLeft());
+    QCOMPARE(box.productName()->caption(), QString::fromUtf16(texts->productName));
+    QCOMPARE(box.version()->pos(), version);
+    QCOMPARE(box.version()->caption(), QString::fromUtf16(texts->version));
+    QCOMPARE(box.authorLine()->pos(), QPoint(8, 80));
+    QCOMPARE(QFontInfo(box.authorLine()->font()).pixelSize(), int(Pt8));
+
+    QCOMPARE(box.comments()->pos(), comments.topLeft());
+    QCOMPARE(box.comments()->wrapWidth(), comments.width());
+    QVERIFY(box.comments()->geometry().right() < box.panel()->width() - 2);
+    QCOMPARE(box.comments()->lines(), lines);
+    QCOMPARE(box.comments()->height(), 2 * QFontMetrics(box.comments()->font()).height());
+
+    QCOMPARE(box.tagLine()->pos(), tagLine);
+    QCOMPARE(box.tagLine()->caption(), tagLineText);
+    QCOMPARE(QFontInfo(box.tagLine()->font()).pixelSize(), int(Pt10));
+
+    QCOMPARE(box.okButton()->parentWidget(), &box);
+    QCOMPARE(box.okButton()->geometry(), QRect(111, 180, 75, 25));
+    QCOMPARE(box.okButton()->text(), QStringLiteral("OK"));
+    QCOMPARE(box.defaultButton(), box.okButton());
+}
+
+void TestAboutWindow::putAway_data() {
+    QTest::addColumn<const AboutTexts*>("texts");
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"OK", "Enter", "Space", "close box"}) {
+        QTest::addRow("findflag, %s", how) << &FindFlagAbout << how;
+        QTest::addRow("nameflag, %s", how) << &NameFlagAbout << how;
+    }
+}
+
+void TestAboutWindow::putAway() {
+    QFETCH(const AboutTexts*, texts);
+    QFETCH(QString, how);
+    AboutWindow box(*texts);
+    QPointer<AboutWindow> alive(&box);
+    box.showAbout();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    QCOMPARE(QApplication::focusWidget(), box.okButton());
+
+    if (how == QLatin1String("OK"))
+        QTest::mouseClick(box.okButton(), Qt::LeftButton);
+    else if (how == QLatin1String("Enter"))
+        QTest::keyClick(box.okButton(), Qt::Key_Return);
+    else if (how == QLatin1String("Space"))
+        QTest::keyClick(box.okButton(), Qt::Key_Space);
+    else
+        QVERIFY(box.close());
+    QVERIFY(box.isHidden());
+    QVERIFY(alive);
+
+    box.showAbout(); // shows again, unchanged
+    QVERIFY(box.isVisible());
+    QCOMPARE(box.comments()->caption(), QString::fromUtf16(texts->comments));
+}
+
+void TestAboutWindow::escapeDoesNothing() {
+    AboutWindow box(NameFlagAbout);
+    box.showAbout();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    QTest::keyClick(box.okButton(), Qt::Key_Escape);
+    QVERIFY(box.isVisible());
+}
+
+void TestAboutWindow::showingAgain() {
+    AboutWindow box(FindFlagAbout);
+    QWidget other;
+    other.resize(100, 100);
+
+    box.showAbout(); // centred the first time
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(box.pos(), QPoint(screen.left() + (screen.width() - 306) / 2,
+                               screen.top() + (screen.height() - 240) / 2));
+
+    other.show(); // pressing the about button again brings it back to the front
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    box.showAbout();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    QCOMPARE(QApplication::focusWidget(), box.okButton());
+    QCOMPARE(QApplication::topLevelWidgets().count(&box), 1);
+
+    box.move(40, 50); // the user moves it; it comes back there
+    box.okButton()->click();
+    QVERIFY(box.isHidden());
+    box.showAbout();
+    QCOMPARE(box.pos(), QPoint(40, 50));
+}
+
+QTEST_MAIN(TestAboutWindow)
+#include "test_aboutwindow.moc"
