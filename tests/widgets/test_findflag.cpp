@@ -12,6 +12,7 @@
 #include "widgettest.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QIcon>
 #include <QTemporaryDir>
@@ -172,6 +173,7 @@ private Q_SLOTS:
     void folderMissing_data();
     void folderMissing();
     void answerPictureMissing();
+    void pictureMissingMidRound();
     void exitRoutes_data();
     void exitRoutes();
 
@@ -514,6 +516,43 @@ void TestFindFlag::aboutWindow() {
 }
 
 // ---- Folder problems
+
+// One picture missing in the middle of a round: the places before it show
+// the new round, it and the places after it keep the old pictures, nothing
+// more is drawn, and the next click is judged against the new round.
+void TestFindFlag::pictureMissingMidRound() {
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    writePictures(data.path());
+    QVERIFY(QFile::remove(fileOf(data.path(), 25)));
+    BoxCloser closer;
+    // Round 1: target 4 at place 9. Round 2: target 20 at place 6, its
+    // place 4 drawing flag 25. Round 3 follows at once.
+    Program program(data.path(), round(4, 9) + std::vector<int>{20, 6, 1, 2, 3, 25} + round(7, 2));
+    QVERIFY(program.start());
+    QCOMPARE(program.places(), roundFlags(4, 9));
+
+    program.click(9);
+    QCOMPARE(closer.boxes.size(), 1);
+    QCOMPARE(closer.boxes[0].icon, QMessageBox::Critical);
+    QVERIFY2(closer.boxes[0].text.contains(fileOf(data.path(), 25)),
+             qPrintable(closer.boxes[0].text));
+    QCOMPARE(program.mainWindow.targetName()->caption(), QStringLiteral("NEGATIVE"));
+    QList<int> expected = roundFlags(4, 9);
+    expected[0] = 1;
+    expected[1] = 2;
+    expected[2] = 3;
+    QCOMPARE(program.places(), expected);
+    QCOMPARE(program.random.drawsLeft(), round(7, 2).size()); // nothing drawn after place 4
+    QCOMPARE(program.mainWindow.rounds().targetIndex(), 20);
+    QCOMPARE(program.mainWindow.rounds().targetPlace(), 6);
+
+    program.click(6); // place 6 still shows round 1's flag, but holds round 2's target
+    QCOMPARE(program.score(), (QStringList{"2", "2", "0", "100"}));
+    QCOMPARE(program.places(), roundFlags(7, 2));
+    QCOMPARE(program.random.drawsLeft(), std::size_t(0));
+    QCOMPARE(closer.boxes.size(), 1);
+}
 
 void TestFindFlag::folderMissing_data() {
     QTest::addColumn<int>("place");
