@@ -1,5 +1,7 @@
 #include "controls.h"
 
+#include "helpglyph.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -244,7 +246,9 @@ BitBtn::BitBtn(QWidget* parent, BitBtnKind kind, const QString& caption, int lef
                int width, int height)
     : Button(parent, caption, left, top, width, height)
     , m_kind(kind) {
-    setIcon(style()->standardIcon(glyphOf(kind), nullptr, this));
+    // The help glyph is drawn here: the styles' own is not a question mark.
+    setIcon(kind == BitBtnKind::Help ? HelpGlyph()
+                                     : style()->standardIcon(glyphOf(kind), nullptr, this));
 }
 
 QChar AccessKey(const QString& caption) {
