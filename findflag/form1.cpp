@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "aboutbox.h"
+#include "accessibility.h"
 #include "controls.h"
 #include "events.h"
 #include "form2.h"
@@ -11,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPixmap>
 
 #include <exception>
@@ -61,6 +63,7 @@ TForm1::TForm1(RandomSource& random, PictureFolder folder)
         auto* image = new PictureBox(this, PlaceLefts[(k - 1) % 3], PlaceTops[(k - 1) / 3],
                                      PlaceWidth, PlaceHeight);
         image->setObjectName(QStringLiteral("Image%1").arg(k));
+        image->setAccessibleName(QStringLiteral("Flaga %1").arg(k));
         const Handler click = ImageClicks[k - 1];
         connect(image, &PictureBox::clicked, this,
                 [this, click] { Guarded([this, click] { (this->*click)(); }); });
@@ -185,6 +188,21 @@ void TForm1::FormActivate() {
 void TForm1::FormClose(QCloseEvent& event) {
     event.accept();
     m_verdict.Show(Label9->Caption(), m_rounds.Score.Percent);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    // The digits 1 to 9, on the main row or the keypad (with Shift where the
+    // keyboard needs it for a digit), press places 1 to 9 as a click would.
+    // A held key presses once.
+    const int k = event->key() - Qt::Key_0;
+    const Qt::KeyboardModifiers others =
+        event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (k >= 1 && k <= PlaceCount && others == Qt::NoModifier) {
+        if (!event->isAutoRepeat())
+            PressPictureBox(Image(k));
+        return;
+    }
+    Form::keyPressEvent(event);
 }
 
 void TForm1::Image1Click() {

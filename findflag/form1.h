@@ -29,7 +29,8 @@ inline constexpr char16_t FolderProblemText[] = u"Problemy w folderze c:\\nato!"
 // three grid, the score and two buttons. It owns the round state and the
 // score of the run (FindRounds). A new round is set up after every judged
 // click and whenever the window takes the focus back from another window of
-// the program (FormActivate).
+// the program (FormActivate). The digit keys 1 to 9 press the places as
+// clicks do.
 class TForm1 : public vexilo::Form, public RoundWindow {
     Q_OBJECT
 public:
@@ -78,6 +79,7 @@ public:
 protected:
     void FormActivate() override;
     void FormClose(QCloseEvent& event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Image1Click();

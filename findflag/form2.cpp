@@ -20,6 +20,7 @@ TForm2::TForm2(QWidget* form1)
 
     Image1 = new PictureBox(this, 16, 64, 345, 241);
     Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAccessibleName(QStringLiteral("Flaga"));
     Panel1 = new Panel(this, 24, 8, 329, 41);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFont(PixelFont(QString::fromUtf16(SansSerif), Pt17, true));

@@ -55,6 +55,7 @@ TForm1::TForm1(RandomSource& random, PictureFolder folder)
 
     Image1 = new PictureBox(this, 40, 16, 209, 121);
     Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAccessibleName(QStringLiteral("Flaga"));
     Label1 = scoreLabel(this, "Label1", 264, 25, QStringLiteral("Zadano :"));
     Label2 = scoreLabel(this, "Label2", 264, 48, QStringLiteral("Dobre :"));
     Label3 = scoreLabel(this, "Label3", 264, 72, QString::fromUtf8("Złe :"));

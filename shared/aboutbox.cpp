@@ -51,6 +51,7 @@ TAboutBox::TAboutBox(const AboutTexts& texts)
     Panel1->SetBevels(BevelCut::Lowered, BevelCut::Raised);
     ProgramIcon = new PictureBox(Panel1, 8, 8, 65, 57);
     ProgramIcon->SetIcon(vexilo::ProgramIcon(QString::fromLatin1(texts.IconResource)));
+    ProgramIcon->setAccessibleName(QStringLiteral("Ikona programu"));
     ProductName =
         new Label(Panel1, texts.ProductNameLeft, 16, QString::fromUtf16(texts.ProductName));
     ProductName->setFont(large);

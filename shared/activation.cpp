@@ -47,6 +47,13 @@ void ActivationTracker::Activate(QWidget* window) {
     window->activateWindow();
 }
 
+void ActivationTracker::PressInto(QWidget* window) {
+    if (window != m_active)
+        Activate(window);
+    if (window == m_main && m_focused != m_main)
+        windowTakesFocus(m_main);
+}
+
 QWidget* ActivationTracker::FocusTarget() const {
     return m_wanted && m_wanted->isVisible() ? m_wanted.data() : m_focused.data();
 }

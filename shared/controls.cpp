@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include "accessibility.h"
 #include "helpglyph.h"
 
 #include <QEvent>
@@ -22,9 +23,11 @@ Label::Label(QWidget* parent, int left, int top, const QString& caption)
 }
 
 void Label::SetCaption(const QString& caption) {
+    const QString before = m_caption;
     m_caption = caption;
     fitToText();
     update();
+    NotifyCaptionChanged(this, before);
 }
 
 void Label::fitToText() {
@@ -56,9 +59,11 @@ WrappedLabel::WrappedLabel(QWidget* parent, int left, int top, int width, const 
 }
 
 void WrappedLabel::SetCaption(const QString& caption) {
+    const QString before = Lines().join(QLatin1Char(' '));
     m_caption = caption;
     fitToText();
     update();
+    NotifyCaptionChanged(this, before);
 }
 
 namespace {
@@ -176,8 +181,10 @@ Panel::Panel(QWidget* parent, int left, int top, int width, int height, const QS
 }
 
 void Panel::SetCaption(const QString& caption) {
+    const QString before = m_caption;
     m_caption = caption;
     update();
+    NotifyCaptionChanged(this, before);
 }
 
 void Panel::SetBevels(BevelCut outer, BevelCut inner) {
