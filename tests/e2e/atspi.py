@@ -177,6 +177,14 @@ class AccessibilityBus:
         # pyatspi finds the bus through these when it first connects.
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.session_address
         os.environ["AT_SPI_BUS_ADDRESS"] = self.address
+        # libatspi gives a program 0.8 s to answer a call; a loaded machine
+        # (or a sanitizer build) can take longer, and a test waits anyway.
+        import gi
+
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi
+
+        Atspi.set_timeout(int(TIMEOUT * 1000), int(TIMEOUT * 1000))
 
     def send_action(self, accessible, index):
         """Asks the program to do the accessible's action `index`, without
