@@ -15,6 +15,7 @@ class QWidget;
 //                 the locale's decimal separator
 //   events.h      the event log for end-to-end tests
 //   controls.h    Label, WrappedLabel, Panel, Bevel, Button, BitBtn
+//   helpglyph.h   the question-mark glyph of a help button
 //   picturebox.h  PictureBox (stretched picture, icon, optional click)
 //   form.h        Form: a top-level window with the keyboard of a form
 //   messages.h    the plain box, the error box, the default error report
@@ -23,6 +24,8 @@ class QWidget;
 //                 main window's activation
 //   verdict.h     ShowVerdict and VerdictOnce
 //   aboutbox.h    TAboutBox with each program's texts
+//   accessibility.h  the painted controls described to assistive
+//                 technology; presses without the mouse
 namespace vexilo {
 
 // Once per program, right after the QApplication is made (tests call it
