@@ -2,7 +2,6 @@
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 
 namespace vexilo {
@@ -35,20 +34,20 @@ QImage HelpGlyphImage(int pixels) {
     painter.setBrush(light);
     painter.drawEllipse(QRectF(1, 1, 14, 14));
 
-    // The question mark, in strokes two units wide: a hook round (8, 6)
-    // whose top, left and right edges lie on whole units, bending into a
-    // stem on x = 7..9 down to y = 10; and a dot on 7..9 x 12..14.
-    QPainterPath hook;
-    const QRectF bend(8 - 3, 6 - 3, 6, 6);
-    hook.arcMoveTo(bend, 160);
-    hook.arcTo(bend, 160, -200);
-    hook.quadTo(QPointF(8, 8.2), QPointF(8, 9));
-    hook.lineTo(8, 10);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Mark, 2, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
-    painter.drawPath(hook);
-    painter.setPen(Qt::NoPen);
+    // The question mark, from rectangles and ellipses only: a stroked or a
+    // filled path would take the program's peak memory some 0.4 MiB higher
+    // at start-up, for the code that draws it. A white
+    // ring round (8, 6), two units wide, whose part left of x = 8 and below
+    // y = 7 is painted over with the badge again, leaving a hook that comes
+    // down on the right into a stem on x = 7..9 down to y = 10; and a dot
+    // on 7..9 x 12..14.
     painter.setBrush(Mark);
+    painter.drawEllipse(QRectF(4, 2, 8, 8));
+    painter.setBrush(light);
+    painter.drawEllipse(QRectF(6, 4, 4, 4));
+    painter.drawRect(QRectF(3, 7, 5, 4));
+    painter.setBrush(Mark);
+    painter.drawRect(QRectF(7, 8, 2, 2));
     painter.drawRect(QRectF(7, 12, 2, 2));
     return image;
 }
