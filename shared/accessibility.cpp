@@ -135,6 +135,10 @@ void InstallAccessibility() {
 }
 
 void NotifyCaptionChanged(QWidget* control, const QString& before) {
+    // Nobody to tell while no assistive technology listens: one that comes
+    // later reads the captions as they are then.
+    if (!QAccessible::isActive())
+        return;
     const QString after = shownText(control);
     if (after == before)
         return;
