@@ -22,6 +22,7 @@ AnswerWindow::AnswerWindow(QWidget* mainWindow, PictureFolder folder)
 
     m_picture = new PictureBox(this, 16, 64, 345, 241);
     m_picture->setObjectName(QStringLiteral("picture"));
+    m_picture->setAccessibleName(QStringLiteral("Flaga"));
     m_flagName = new Panel(this, 24, 8, 329, 41);
     m_flagName->setObjectName(QStringLiteral("flagName"));
     m_flagName->setFont(pixelFont(QString::fromUtf16(SansSerif), Pt17, true));

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "accessibility.h"
 #include "answerwindow.h"
 #include "controls.h"
 #include "events.h"
@@ -9,6 +10,7 @@
 #include "platform.h"
 #include "randomsource.h"
 
+#include <QKeyEvent>
 #include <QScopeGuard>
 
 #include <exception>
@@ -37,6 +39,7 @@ MainWindow::MainWindow(RandomSource& random, PictureFolder folder)
         auto* box = new PictureBox(this, PlaceLefts[(k - 1) % 3], PlaceTops[(k - 1) / 3],
                                    PlaceWidth, PlaceHeight);
         box->setObjectName(QStringLiteral("place%1").arg(k));
+        box->setAccessibleName(QStringLiteral("Flaga %1").arg(k));
         connectGuarded(box, &PictureBox::clicked, this, [this, k] { placeClicked(k); });
         m_places[k - 1] = box;
     }
@@ -94,6 +97,21 @@ void MainWindow::placeClicked(int k) {
     }
     showScore();
     startRound(); // a failure here goes to the default error report
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // The digits 1 to 9, on the main row or the keypad (with Shift where the
+    // keyboard needs it for a digit), press places 1 to 9 as a click would.
+    // A held key presses once.
+    const int k = event->key() - Qt::Key_0;
+    const Qt::KeyboardModifiers others =
+        event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (k >= 1 && k <= PlaceCount && others == Qt::NoModifier) {
+        if (!event->isAutoRepeat())
+            pressPictureBox(place(k));
+        return;
+    }
+    TrainerWindow::keyPressEvent(event);
 }
 
 void MainWindow::mainWindowActivated() {

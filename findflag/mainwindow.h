@@ -25,7 +25,7 @@ inline constexpr char16_t FolderProblemText[] = u"Problemy w folderze c:\\nato!"
 // three grid, the score and two buttons. It owns the round state and the
 // score of the run (FindRounds). A new round starts after every judged
 // click and whenever the window takes the focus back from another window of
-// the program.
+// the program. The digit keys 1 to 9 press the places as clicks do.
 class MainWindow : public vexilo::TrainerWindow {
     Q_OBJECT
 public:
@@ -49,6 +49,7 @@ public:
 protected:
     const vexilo::Score& score() const override { return m_rounds.score(); }
     void mainWindowActivated() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Judges a click on place k, shows the answer after a wrong one, brings

@@ -41,6 +41,7 @@ MainWindow::MainWindow(RandomSource& random, PictureFolder folder)
     , m_rounds(random) {
     m_picture = new PictureBox(this, 40, 16, 209, 121);
     m_picture->setObjectName(QStringLiteral("picture"));
+    m_picture->setAccessibleName(QStringLiteral("Flaga"));
     addScoreLabels({{QPoint(264, 25), QPoint(264, 48), QPoint(264, 72), QPoint(264, 96)},
                     {QPoint(344, 24), QPoint(344, 48), QPoint(344, 72), QPoint(344, 96)}});
 

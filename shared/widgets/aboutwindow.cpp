@@ -51,6 +51,7 @@ AboutWindow::AboutWindow(const AboutTexts& texts)
     m_panel->setBevels(BevelCut::Lowered, BevelCut::Raised);
     m_icon = new PictureBox(m_panel, 8, 8, 65, 57);
     m_icon->setIcon(programIcon(QString::fromLatin1(texts.iconResource)));
+    m_icon->setAccessibleName(QStringLiteral("Ikona programu"));
     m_productName =
         new Label(m_panel, texts.productNameLeft, 16, QString::fromUtf16(texts.productName));
     m_productName->setFont(large);

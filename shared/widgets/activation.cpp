@@ -47,6 +47,13 @@ void ActivationTracker::activate(QWidget* window) {
     window->activateWindow();
 }
 
+void ActivationTracker::pressInto(QWidget* window) {
+    if (window != m_active)
+        activate(window);
+    if (window == m_main && m_focused != m_main)
+        windowTakesFocus(m_main);
+}
+
 QWidget* ActivationTracker::focusTarget() const {
     return m_wanted && m_wanted->isVisible() ? m_wanted.data() : m_focused.data();
 }

@@ -46,6 +46,12 @@ public:
     // active window. The focus arrives later; until one of the program's
     // windows receives it, this window is the one to have it.
     void activate(QWidget* window);
+    // A press into one of the program's windows by other means than the
+    // mouse (a key, assistive technology) counts as a mouse press does:
+    // into the main window while it is not the program's focused window,
+    // the main window's activation comes first. The window is also asked
+    // to take the focus, as a click on it would give it.
+    void pressInto(QWidget* window);
     // The window of the program that is to have the focus: the one last
     // asked for with Activate while the request is on its way, else the
     // program's focused window. A message box gives the focus back to it.

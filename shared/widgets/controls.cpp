@@ -1,5 +1,8 @@
 #include "controls.h"
 
+#include "accessibility.h"
+#include "helpglyph.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -20,9 +23,11 @@ Label::Label(QWidget* parent, int left, int top, const QString& caption)
 }
 
 void Label::setCaption(const QString& caption) {
+    const QString before = m_caption;
     m_caption = caption;
     fitToText();
     update();
+    notifyCaptionChanged(this, before);
 }
 
 void Label::fitToText() {
@@ -54,9 +59,11 @@ WrappedLabel::WrappedLabel(QWidget* parent, int left, int top, int width, const 
 }
 
 void WrappedLabel::setCaption(const QString& caption) {
+    const QString before = lines().join(QLatin1Char(' '));
     m_caption = caption;
     fitToText();
     update();
+    notifyCaptionChanged(this, before);
 }
 
 namespace {
@@ -174,8 +181,10 @@ Panel::Panel(QWidget* parent, int left, int top, int width, int height, const QS
 }
 
 void Panel::setCaption(const QString& caption) {
+    const QString before = m_caption;
     m_caption = caption;
     update();
+    notifyCaptionChanged(this, before);
 }
 
 void Panel::setBevels(BevelCut outer, BevelCut inner) {
@@ -240,7 +249,9 @@ GlyphButton::GlyphButton(QWidget* parent, ButtonGlyph glyph, const QString& capt
                          int top, int width, int height)
     : Button(parent, caption, left, top, width, height)
     , m_glyph(glyph) {
-    setIcon(style()->standardIcon(glyphOf(glyph), nullptr, this));
+    // The help glyph is drawn here: the styles' own is not a question mark.
+    setIcon(glyph == ButtonGlyph::Help ? helpGlyph()
+                                       : style()->standardIcon(glyphOf(glyph), nullptr, this));
 }
 
 QChar accessKey(const QString& caption) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMetaMethod>
 #include <QWidget>
 
 namespace vexilo {
@@ -34,6 +35,10 @@ public:
     // device pixels, or the icon at its own size; null when empty.
     const QImage& picture() const { return m_picture; }
     bool showsIcon() const { return m_isIcon; }
+    // Whether anything listens to the box's clicks.
+    bool takesClicks() const {
+        return isSignalConnected(QMetaMethod::fromSignal(&PictureBox::clicked));
+    }
 
 Q_SIGNALS:
     void clicked();

@@ -1,5 +1,7 @@
 #include "platform.h"
 
+#include "accessibility.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -72,6 +74,7 @@ void initPlatform(QApplication& app) {
     // entry (org.vexilo.findflag, org.vexilo.nameflag).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vexilo.") + g_programTitle.toLower());
     QApplication::setQuitOnLastWindowClosed(false);
+    installAccessibility();
 
     readDecimalSeparator();
     static LocaleWatcher* watcher = nullptr;

@@ -14,6 +14,7 @@ class QWidget;
 //                    the locale's decimal separator
 //   events.h         the event log for end-to-end tests
 //   controls.h       Label, WrappedLabel, Panel, Bevel, Button, GlyphButton
+//   helpglyph.h      the question-mark glyph of a help button
 //   picturebox.h     PictureBox (stretched picture, icon, optional click)
 //   form.h           Form: a top-level window with the keyboard of a form
 //   messages.h       the plain box, the error box, the default error report,
@@ -24,6 +25,8 @@ class QWidget;
 //   aboutwindow.h    AboutWindow with each program's texts
 //   trainerwindow.h  TrainerWindow: the score display, the exit and about
 //                    buttons and the verdict of both main windows
+//   accessibility.h  the painted controls described to assistive
+//                    technology; presses without the mouse
 namespace vexilo {
 
 // Once per program, right after the QApplication is made (tests call it

@@ -11,6 +11,7 @@
 #include "verdict.h"
 #include "widgettest.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
@@ -168,6 +169,10 @@ private Q_SLOTS:
     void clickWhileAnswerWindowOpen();
     void pressFromAnotherWindowSetsUpARoundFirst_data();
     void pressFromAnotherWindowSetsUpARoundFirst();
+    void digitKeys_data();
+    void digitKeys();
+    void pressThroughAccessibility_data();
+    void pressThroughAccessibility();
     void aboutWindow_data();
     void aboutWindow();
     void folderMissing_data();
@@ -473,6 +478,119 @@ void TestFindFlag::pressFromAnotherWindowSetsUpARoundFirst() {
     QCOMPARE(program.score(), score);
     QVERIFY(other->isVisible());
     QCOMPARE(program.random.drawsLeft(), std::size_t(0));
+    QVERIFY(closer.boxes.isEmpty());
+}
+
+// ---- Without the mouse
+
+void TestFindFlag::digitKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("place"); // the place pressed; 0: none
+    // The round on screen: target 11 at place 3.
+    const int none = Qt::NoModifier;
+    const int keypad = Qt::KeypadModifier;
+    QTest::newRow("3, right") << int(Qt::Key_3) << none << 3;
+    QTest::newRow("keypad 3, right") << int(Qt::Key_3) << keypad << 3;
+    QTest::newRow("1, wrong") << int(Qt::Key_1) << none << 1;
+    QTest::newRow("keypad 9, wrong") << int(Qt::Key_9) << keypad << 9;
+    // Shift: keyboards whose digits are shifted, and the keypad with Num
+    // Lock off.
+    QTest::newRow("Shift+7, wrong") << int(Qt::Key_7) << int(Qt::ShiftModifier) << 7;
+    QTest::newRow("0, nothing") << int(Qt::Key_0) << none << 0;
+    QTest::newRow("keypad 0, nothing") << int(Qt::Key_0) << keypad << 0;
+    QTest::newRow("Ctrl+3, nothing") << int(Qt::Key_3) << int(Qt::ControlModifier) << 0;
+    QTest::newRow("Alt+3, nothing") << int(Qt::Key_3) << int(Qt::AltModifier) << 0;
+    QTest::newRow("keypad End, nothing") << int(Qt::Key_End) << keypad << 0;
+}
+
+// A digit pressed in the main window, wherever its focus is, is a click on
+// its place: judged, counted, a new round; a wrong one opens the answer
+// window. A key held down presses once. Other keys press nothing.
+void TestFindFlag::digitKeys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, place);
+    EventLog log;
+    BoxCloser closer;
+    Program program(m_pictures.path(), round(11, 3) + (place ? round(20, 5) : std::vector<int>{}));
+    QVERIFY(program.start());
+
+    for (QWidget* focus : {static_cast<QWidget*>(program.mainWindow.exitButton()),
+                           static_cast<QWidget*>(program.mainWindow.aboutButton())}) {
+        focus->setFocus();
+        QKeyEvent held(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(), true);
+        QApplication::sendEvent(focus, &held);
+    }
+    QCOMPARE(log.lines.size(), 2);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (!place) {
+        QCOMPARE(log.lines.size(), 2);
+        QCOMPARE(program.score(), (QStringList{"0", "0", "0", "0"}));
+        QVERIFY(program.answerWindow.isHidden());
+        QVERIFY(closer.boxes.isEmpty());
+        return;
+    }
+    const bool right = place == 3;
+    QCOMPARE(log.lines.mid(2),
+             (QStringList{QStringLiteral("click %1 %2").arg(place).arg(right ? "right" : "wrong"),
+                          roundEvent(20, 5)}));
+    const QStringList score =
+        right ? QStringList{"1", "1", "0", "100"} : QStringList{"1", "0", "1", "0"};
+    QCOMPARE(program.score(), score);
+    QCOMPARE(program.answerWindow.isVisible(), !right);
+    QCOMPARE(program.random.drawsLeft(), std::size_t(0));
+    QVERIFY(closer.boxes.isEmpty());
+}
+
+void TestFindFlag::pressThroughAccessibility_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("score");
+    // The first round: target 11 at place 3; the next ones: 20 at 5, 7 at 9.
+    QTest::newRow("right") << "main" << 3 << QStringList{"click 3 right", roundEvent(20, 5)}
+                           << QStringList{"1", "1", "0", "100"};
+    QTest::newRow("wrong") << "main" << 8 << QStringList{"click 8 wrong", roundEvent(20, 5)}
+                           << QStringList{"1", "0", "1", "0"};
+    // The main window's activation comes first; the press is judged against
+    // the round it sets up.
+    QTest::newRow("from the about window")
+        << "about" << 5
+        << QStringList{"activate", roundEvent(20, 5), "click 5 right", roundEvent(7, 9)}
+        << QStringList{"1", "1", "0", "100"};
+}
+
+// Each place is a graphic "Flaga <k>" with a press action, which is a click
+// on it, under the same activation rule.
+void TestFindFlag::pressThroughAccessibility() {
+    QFETCH(QString, from);
+    QFETCH(int, place);
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, score);
+    EventLog log;
+    BoxCloser closer;
+    Program program(m_pictures.path(), round(11, 3) + round(20, 5) + round(7, 9));
+    QVERIFY(program.start());
+    if (from == QLatin1String("about")) {
+        QTest::mouseClick(program.mainWindow.aboutButton(), Qt::LeftButton);
+        QTRY_VERIFY(program.aboutWindow.isActiveWindow());
+    }
+    const qsizetype before = log.lines.size();
+
+    QAccessibleInterface* picture =
+        QAccessible::queryAccessibleInterface(program.mainWindow.place(place));
+    QCOMPARE(picture->role(), QAccessible::Graphic);
+    QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("Flaga %1").arg(place));
+    QCOMPARE(picture->actionInterface()->actionNames(),
+             QStringList{QAccessibleActionInterface::pressAction()});
+    picture->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+
+    QCOMPARE(log.lines.mid(before), events);
+    QCOMPARE(program.score(), score);
+    QTRY_VERIFY((place == 8 ? static_cast<QWidget*>(&program.answerWindow) : &program.mainWindow)
+                    ->isActiveWindow());
     QVERIFY(closer.boxes.isEmpty());
 }
 

@@ -2,6 +2,7 @@
 #include "bmpfixture.h"
 #include "controls.h"
 #include "form.h"
+#include "helpglyph.h"
 #include "messages.h"
 #include "picturebox.h"
 #include "pictureloader.h"
@@ -51,6 +52,8 @@ private Q_SLOTS:
     void bevels();
     void bitBtnGlyphs_data();
     void bitBtnGlyphs();
+    void helpGlyphIsSharp_data();
+    void helpGlyphIsSharp();
 
     void messageBoxes_data();
     void messageBoxes();
@@ -338,7 +341,7 @@ void TestPlatform::bitBtnGlyphs_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("glyph");
     QTest::newRow("Cancel") << int(ButtonGlyph::Cancel) << int(QStyle::SP_DialogCancelButton);
-    QTest::newRow("Help") << int(ButtonGlyph::Help) << int(QStyle::SP_DialogHelpButton);
+    QTest::newRow("Help, drawn") << int(ButtonGlyph::Help) << -1;
     QTest::newRow("OK") << int(ButtonGlyph::OK) << int(QStyle::SP_DialogOkButton);
 }
 
@@ -350,9 +353,54 @@ void TestPlatform::bitBtnGlyphs() {
     QCOMPARE(button.geometry(), QRect(376, 368, 75, 25));
     QCOMPARE(accessKey(button.text()), QChar(u'K'));
     const QImage expected =
-        button.style()->standardIcon(QStyle::StandardPixmap(glyph)).pixmap(16).toImage();
+        glyph < 0
+            ? helpGlyphImage(16)
+            : button.style()->standardIcon(QStyle::StandardPixmap(glyph)).pixmap(16).toImage();
     QVERIFY(!expected.isNull());
-    QCOMPARE(button.icon().pixmap(16).toImage(), expected);
+    QCOMPARE(button.icon().pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32),
+             expected.convertToFormat(QImage::Format_ARGB32));
+}
+
+void TestPlatform::helpGlyphIsSharp_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1x") << 1.0;
+    QTest::newRow("2x") << 2.0;
+    QTest::newRow("3x") << 3.0;
+}
+
+// The help glyph as the button shows it on a screen of each pixel ratio:
+// drawn for that ratio, not scaled, a blue badge in a transparent square,
+// and the stem and the dot of its question mark white on whole pixels.
+void TestPlatform::helpGlyphIsSharp() {
+    QFETCH(qreal, ratio);
+    QWidget parent;
+    GlyphButton button(&parent, ButtonGlyph::Help, QStringLiteral("&O mnie"), 296, 368);
+    const QImage glyph =
+        button.icon().pixmap(QSize(16, 16), ratio).toImage().convertToFormat(QImage::Format_ARGB32);
+    const int n = qRound(16 * ratio);
+    QCOMPARE(glyph.size(), QSize(n, n));
+    QImage drawn = helpGlyphImage(n).convertToFormat(QImage::Format_ARGB32);
+    drawn.setDevicePixelRatio(ratio);
+    QCOMPARE(glyph, drawn);
+
+    const auto at = [&](qreal x, qreal y) {
+        return glyph.pixelColor(int(x * ratio), int(y * ratio));
+    };
+    for (const QPointF corner :
+         {QPointF(0, 0), QPointF(15.5, 0), QPointF(0, 15.5), QPointF(15.5, 15.5)})
+        QCOMPARE(at(corner.x(), corner.y()).alpha(), 0);
+    for (const QPointF blue : {QPointF(3, 8), QPointF(13, 8), QPointF(8, 14.5), QPointF(5, 12)}) {
+        const QColor c = at(blue.x(), blue.y());
+        QVERIFY2(
+            c.alpha() == 255 && c.blue() > 150 && c.red() < 100,
+            qPrintable(QStringLiteral("%1 at %2, %3").arg(c.name()).arg(blue.x()).arg(blue.y())));
+    }
+    // Every device pixel of the stem (7..9 x 9..10) and of the dot (7..9 x
+    // 12..14) is white.
+    for (const QRectF mark : {QRectF(7, 9, 2, 1), QRectF(7, 12, 2, 2)})
+        for (int y = qRound(mark.top() * ratio); y < qRound(mark.bottom() * ratio); ++y)
+            for (int x = qRound(mark.left() * ratio); x < qRound(mark.right() * ratio); ++x)
+                QCOMPARE(glyph.pixelColor(x, y), QColor(Qt::white));
 }
 
 // ---- Message boxes

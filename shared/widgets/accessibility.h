@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The program's own controls for assistive technology (screen readers,
+// magnifiers, desktop automation: on Linux through AT-SPI). Qt's widgets
+// describe themselves; the controls that the program paints itself are
+// described here:
+//
+// - Label, WrappedLabel: static text; name and text are the caption as
+//   drawn (a wrapped label's lines joined by a blank).
+// - Panel: static text with its caption as name and text; a panel without
+//   a caption is a plain panel (it may hold other controls).
+// - PictureBox: a graphic named by its window (setAccessibleName), with no
+//   description and no text: nothing tells which flag it shows. A box whose
+//   clicks someone listens to can be pressed ("Press"), which runs what a
+//   click on it runs (PressPictureBox).
+// - Form: a window named by its title.
+//
+// A Bevel is decoration and stays an anonymous filler.
+namespace vexilo {
+
+class PictureBox;
+
+// Once per program, at platform start-up (InitPlatform): makes the
+// descriptions above known to Qt.
+void installAccessibility();
+
+// A control's caption has changed: tells assistive technology that its
+// name and its text changed, so that a screen reader announces the new
+// value. before: the text the control showed until now.
+void notifyCaptionChanged(QWidget* control, const QString& before);
+
+// A press on a picture box by other means than the mouse: a key or
+// assistive technology. It runs what a click there runs, under the same
+// activation rule (activation.h): a press into the main window while
+// another window of the program is its focused window activates the main
+// window first, and asks the window system to bring it to the front, as a
+// click would. Nothing happens while the box is hidden or disabled, or
+// while a modal window blocks the box's window.
+void pressPictureBox(PictureBox* box);
+
+} // namespace vexilo
