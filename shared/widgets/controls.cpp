@@ -4,6 +4,7 @@
 #include "helpglyph.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
@@ -231,16 +232,26 @@ Button::Button(QWidget* parent, const QString& caption, int left, int top, int w
 
 namespace {
 
-QStyle::StandardPixmap glyphOf(ButtonGlyph glyph) {
-    switch (glyph) {
-    case ButtonGlyph::Cancel:
-        return QStyle::SP_DialogCancelButton;
-    case ButtonGlyph::Help:
-        return QStyle::SP_DialogHelpButton;
-    case ButtonGlyph::OK:
-        break;
+// The cross and the tick are Qt's own pictures, the ones its styles show
+// where the desktop's icon theme has none, taken straight from Qt's
+// resources: so they look the same on every desktop, like the drawn help
+// glyph, and the program does not search the icon theme as it starts,
+// which would cost it several milliseconds. Should Qt no longer have them,
+// the style's glyph.
+QIcon stockGlyph(ButtonGlyph glyph, const QWidget* button) {
+    if (glyph == ButtonGlyph::Help)
+        return helpGlyph();
+    const bool cancel = glyph == ButtonGlyph::Cancel;
+    QIcon icon;
+    for (const int size : {16, 32, 128}) {
+        const QString file = stockGlyphFile(glyph, size);
+        if (QFile::exists(file))
+            icon.addFile(file, QSize(size, size));
     }
-    return QStyle::SP_DialogOkButton;
+    if (!icon.isNull())
+        return icon;
+    return button->style()->standardIcon(
+        cancel ? QStyle::SP_DialogCancelButton : QStyle::SP_DialogOkButton, nullptr, button);
 }
 
 } // namespace
@@ -249,9 +260,13 @@ GlyphButton::GlyphButton(QWidget* parent, ButtonGlyph glyph, const QString& capt
                          int top, int width, int height)
     : Button(parent, caption, left, top, width, height)
     , m_glyph(glyph) {
-    // The help glyph is drawn here: the styles' own is not a question mark.
-    setIcon(glyph == ButtonGlyph::Help ? helpGlyph()
-                                       : style()->standardIcon(glyphOf(glyph), nullptr, this));
+    setIcon(stockGlyph(glyph, this));
+}
+
+QString stockGlyphFile(ButtonGlyph glyph, int size) {
+    return QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-%1-%2.png")
+        .arg(glyph == ButtonGlyph::Cancel ? QLatin1String("cancel") : QLatin1String("ok"))
+        .arg(size);
 }
 
 QChar accessKey(const QString& caption) {

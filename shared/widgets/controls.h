@@ -110,7 +110,8 @@ public:
 enum class ButtonGlyph { Cancel, Help, OK };
 
 // A button with a stock glyph left of its caption:
-// Cancel a cross, Help a question mark, OK a tick. A Form presses its
+// Cancel a cross, Help a question mark, OK a tick, the same on every
+// desktop. A Form presses its
 // Cancel button on Escape and its OK button on Enter when no button has the
 // focus (see Form).
 class GlyphButton : public Button {
@@ -123,6 +124,11 @@ public:
 private:
     ButtonGlyph m_glyph;
 };
+
+// Where Qt keeps its own picture of the Cancel or OK glyph at this size
+// (16, 32 or 128 pixels), which a GlyphButton shows; the Help glyph is
+// drawn (helpGlyph()).
+QString stockGlyphFile(ButtonGlyph glyph, int size);
 
 // The access key of a caption: the letter after a single "&", in upper
 // case; a null QChar if there is none.

@@ -340,9 +340,10 @@ void TestPlatform::bevels() {
 void TestPlatform::bitBtnGlyphs_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("glyph");
-    QTest::newRow("Cancel") << int(ButtonGlyph::Cancel) << int(QStyle::SP_DialogCancelButton);
+    QTest::newRow("Cancel, Qt's cross")
+        << int(ButtonGlyph::Cancel) << int(QStyle::SP_DialogCancelButton);
     QTest::newRow("Help, drawn") << int(ButtonGlyph::Help) << -1;
-    QTest::newRow("OK") << int(ButtonGlyph::OK) << int(QStyle::SP_DialogOkButton);
+    QTest::newRow("OK, Qt's tick") << int(ButtonGlyph::OK) << int(QStyle::SP_DialogOkButton);
 }
 
 void TestPlatform::bitBtnGlyphs() {
@@ -352,10 +353,11 @@ void TestPlatform::bitBtnGlyphs() {
     GlyphButton button(&parent, ButtonGlyph(kind), QStringLiteral("&Koniec"), 376, 368);
     QCOMPARE(button.geometry(), QRect(376, 368, 75, 25));
     QCOMPARE(accessKey(button.text()), QChar(u'K'));
-    const QImage expected =
-        glyph < 0
-            ? helpGlyphImage(16)
-            : button.style()->standardIcon(QStyle::StandardPixmap(glyph)).pixmap(16).toImage();
+    // Qt's own cross and tick, the pictures its styles show where the icon
+    // theme has none, whatever the desktop's theme.
+    const QImage expected = glyph < 0
+                                ? helpGlyphImage(16)
+                                : QIcon(stockGlyphFile(ButtonGlyph(kind), 16)).pixmap(16).toImage();
     QVERIFY(!expected.isNull());
     QCOMPARE(button.icon().pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32),
              expected.convertToFormat(QImage::Format_ARGB32));
