@@ -1,4 +1,5 @@
 #include "aboutbox.h"
+#include "displaycheck.h"
 #include "form1.h"
 #include "form2.h"
 #include "picturefolder.h"
@@ -10,6 +11,8 @@
 #include <QPixmap>
 
 int main(int argc, char* argv[]) {
+    if (!vexilo::ChooseWindowSystem(argc, argv))
+        return 1; // no display: said so on stderr
     QApplication app(argc, argv);
     vexilo::InitPlatform(app);
     app.setWindowIcon(
