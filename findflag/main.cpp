@@ -1,5 +1,6 @@
 #include "aboutwindow.h"
 #include "answerwindow.h"
+#include "displaycheck.h"
 #include "mainwindow.h"
 #include "picturefolder.h"
 #include "platform.h"
@@ -8,6 +9,8 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    if (!vexilo::chooseWindowSystem(argc, argv))
+        return 1; // no display: said so on stderr
     QApplication app(argc, argv);
     vexilo::initPlatform(app);
 

@@ -1,4 +1,5 @@
 #include "aboutwindow.h"
+#include "displaycheck.h"
 #include "mainwindow.h"
 #include "picturefolder.h"
 #include "platform.h"
@@ -7,6 +8,8 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    if (!vexilo::chooseWindowSystem(argc, argv))
+        return 1; // no display: said so on stderr
     QApplication app(argc, argv);
     vexilo::initPlatform(app);
 

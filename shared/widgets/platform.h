@@ -10,6 +10,8 @@ class QWidget;
 // The layer on Qt Widgets that both trainers stand on. Windows are laid
 // out in pixels as designed at 96 dpi (absolute geometry, no layouts); Qt's
 // high-dpi scaling serves other screens. The pieces:
+//   displaycheck.h   the window system chosen before the QApplication, and
+//                    a clean end without a display
 //   platform.h       program set-up, program title, fonts, hints, icons,
 //                    the locale's decimal separator
 //   events.h         the event log for end-to-end tests

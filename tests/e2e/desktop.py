@@ -1,5 +1,6 @@
-r"""A private X desktop for end-to-end tests: Xvfb, the openbox window manager
-and real mouse and keyboard input through xdotool.
+r"""A private X desktop for end-to-end tests: Xvfb, a window manager (openbox
+unless VEXILO_E2E_WM names another) and real mouse and keyboard input
+through xdotool.
 
 How a test uses it:
 
@@ -35,9 +36,30 @@ position: wait_event() looks only at events after the last one it matched and
 moves the position past its match, so a sequence of waits also checks the
 order. assert_no_event() looks after the position and does not move it.
 
-Every wait polls the X server or the log until a deadline (10 s by default);
-the only fixed pause is the short settle of assert_no_event(). A timed-out
-wait lists the visible windows and saves a screenshot named after the test.
+Every wait polls the X server or the log until a deadline (TIMEOUT, 30 s
+unless VEXILO_E2E_TIMEOUT says otherwise: generous, for a loaded machine;
+a wait that succeeds ends as soon as it can); the only fixed pause is the
+short settle of assert_no_event(). A timed-out wait lists the visible
+windows and saves a screenshot named after the test.
+
+The harness acts only on the X server's and the window manager's own
+answers: a window is active (wait_active, is_active) when the window
+manager names it in _NET_ACTIVE_WINDOW and the X server has given it the
+input focus; key() sends nothing before the input focus is in the window
+the window manager calls active; activate() asks the window manager the
+way a task bar does and waits for that answer.
+
+Window managers: each module runs under any of WINDOW_MANAGERS, chosen
+with VEXILO_E2E_WM (openbox, xfwm4, mutter, kwin; openbox by default).
+What differs between them and a test needs, it reads from the desktop:
+the frame around a window (Window.frame_extents, from the window
+manager's _NET_FRAME_EXTENTS), the free part of the title bar and the
+close box (Window.title_bar_span, Window.close_box_point: the window
+manager's frame and its button layout, which the harness sets in the
+window manager's configuration). Every desktop gets a private HOME and
+XDG folders, and a private D-Bus session bus when its window manager
+needs one; its window manager and that bus run in a process group of
+their own, ended with the desktop.
 
 Run a module with `python3 desktop.py -v test_x` (what CTest does): it exits
 with 77, which CTest reports as skipped, when the X tools are missing and
@@ -46,7 +68,8 @@ A new module tests/e2e/test_<x>.py is registered as CTest test e2e_<x>.
 
 Environment: VEXILO_BIN (folder of the built programs), VEXILO_SCREENSHOTS
 (folder for screenshots, default ./screenshots), VEXILO_E2E_REQUIRED (fail
-instead of skip when a tool is missing).
+instead of skip when a tool is missing), VEXILO_E2E_WM (the window
+manager), VEXILO_E2E_TIMEOUT (seconds for a wait).
 """
 
 import atexit
@@ -66,7 +89,10 @@ from collections import namedtuple
 HERE = os.path.dirname(os.path.abspath(__file__))
 OPENBOX_CONFIG = os.path.join(HERE, "openbox-rc.xml")
 SCREEN = "1024x768x24"
-TIMEOUT = 10.0
+SCREEN_SIZE = (1024, 768)
+# Long enough for a machine busy with other work; a wait that succeeds does
+# not take longer for it.
+TIMEOUT = float(os.environ.get("VEXILO_E2E_TIMEOUT") or 30.0)
 SETTLE = 0.75
 SKIP_EXIT_CODE = 77
 EVENT_PREFIX = "vexilo.events: "
@@ -86,14 +112,159 @@ Geometry = namedtuple("Geometry", "x y width height")
 Extents = namedtuple("Extents", "left right top bottom")
 
 
-def missing_tools():
-    """The tools not on PATH, as 'tool (Debian package)'."""
-    return [f"{tool} ({package})" for tool, package in TOOLS.items() if not shutil.which(tool)]
+class WindowManager:
+    """How the harness runs one window manager: its command, the tools it
+    needs (tool -> Debian package), its environment and configuration in
+    the desktop's private HOME, whether it needs a D-Bus session bus, and
+    the parts of its title bar that tests click (see title_bar_span and
+    close_box_point of Window): the width of the buttons at either end of
+    the title bar and the distance of the close box's middle from the
+    frame's right edge, for the button layout that configure() sets."""
+
+    name = None
+    tools = {}
+    needs_bus = False
+    title_bar_buttons = (0, 0)  # widths taken by buttons at the left, right
+    close_box_from_right = 0
+    # The close box lights up under the pointer: a click waits for that
+    # answer of the window manager (mutter takes a press that comes
+    # before it has handled the pointer's arrival for none).
+    close_box_hovers = True
+
+    def command(self, folder):
+        raise NotImplementedError
+
+    def env(self):
+        """Variables to add to the desktop's environment."""
+        return {}
+
+    def configure(self, home, config):
+        """Writes the window manager's settings under the private HOME and
+        XDG_CONFIG_HOME before it starts."""
+
+    def __repr__(self):
+        return self.name
 
 
-def check_tools():
+class Openbox(WindowManager):
+    name = "openbox"
+    tools = {"openbox": "openbox"}
+    title_bar_buttons = (22, 48)  # the icon; iconify, maximize, close
+    close_box_from_right = 10
+    close_box_hovers = False
+
+    def command(self, folder):
+        return ["openbox", "--sm-disable", "--config-file", OPENBOX_CONFIG]
+
+
+class Xfwm4(WindowManager):
+    """Xfce's window manager without its compositor; its settings come
+    from xfconf (xfconfd, started on the session bus)."""
+
+    name = "xfwm4"
+    tools = {"xfwm4": "xfwm4"}
+    needs_bus = True
+    title_bar_buttons = (32, 80)  # the menu; hide, maximize, close
+    close_box_from_right = 15
+
+    def command(self, folder):
+        return ["xfwm4", "--compositor=off"]
+
+    def configure(self, home, config):
+        folder = os.path.join(config, "xfce4", "xfconf", "xfce-perchannel-xml")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "xfwm4.xml"), "w") as f:
+            f.write("""<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfwm4" version="1.0">
+  <property name="general" type="empty">
+    <property name="theme" type="string" value="Default"/>
+    <property name="button_layout" type="string" value="O|HMC"/>
+    <property name="use_compositing" type="bool" value="false"/>
+  </property>
+</channel>
+""")
+
+
+class Mutter(WindowManager):
+    """GNOME's window manager, as an X11 window and compositing manager
+    (it always composites). Its settings come from GSettings, here from a
+    key file in the private XDG_CONFIG_HOME."""
+
+    name = "mutter"
+    tools = {"mutter": "mutter"}
+    needs_bus = True
+    title_bar_buttons = (8, 48)  # nothing; close
+    close_box_from_right = 19
+
+    def command(self, folder):
+        return ["mutter", "--x11", "--replace", "--sm-disable"]
+
+    def env(self):
+        return {"GSETTINGS_BACKEND": "keyfile"}
+
+    def configure(self, home, config):
+        folder = os.path.join(config, "glib-2.0", "settings")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "keyfile"), "w") as f:
+            f.write("[org/gnome/desktop/wm/preferences]\n"
+                    "button-layout=':close'\n")
+
+
+class KWin(WindowManager):
+    """KDE's window manager on X11 without compositing, with its Breeze
+    decoration; Alt+F4 and its other shortcuts go through kglobalaccel,
+    started on the session bus."""
+
+    name = "kwin"
+    tools = {"kwin_x11": "kwin-x11"}
+    needs_bus = True
+    title_bar_buttons = (34, 100)  # the menu; minimize, maximize, close
+    close_box_from_right = 19
+
+    def command(self, folder):
+        return ["kwin_x11", "--replace"]
+
+    def env(self):
+        return {"KWIN_COMPOSE": "N"}
+
+    def configure(self, home, config):
+        os.makedirs(config, exist_ok=True)
+        with open(os.path.join(config, "kwinrc"), "w") as f:
+            f.write("[org.kde.kdecoration2]\n"
+                    "library=org.kde.breeze\n"
+                    "ButtonsOnLeft=M\n"
+                    "ButtonsOnRight=IAX\n"
+                    "\n[Compositing]\n"
+                    "Enabled=false\n")
+
+
+WINDOW_MANAGERS = {wm.name: wm for wm in (Openbox(), Xfwm4(), Mutter(), KWin())}
+DEFAULT_WINDOW_MANAGER = "openbox"
+
+
+def chosen_window_manager(name=None):
+    """The window manager by name, or the one VEXILO_E2E_WM names (openbox
+    when it is unset)."""
+    name = name or os.environ.get("VEXILO_E2E_WM") or DEFAULT_WINDOW_MANAGER
+    if name not in WINDOW_MANAGERS:
+        raise RuntimeError(f"unknown window manager {name!r} (VEXILO_E2E_WM): "
+                           f"one of {', '.join(WINDOW_MANAGERS)}")
+    return WINDOW_MANAGERS[name]
+
+
+def missing_tools(window_manager=None):
+    """The tools not on PATH, as 'tool (Debian package)': the X tools and
+    those of the window manager (and dbus-daemon where it needs a bus)."""
+    wm = chosen_window_manager(window_manager)
+    tools = dict(TOOLS, **wm.tools)
+    if wm.needs_bus:
+        tools["dbus-daemon"] = "dbus-daemon"
+    return [f"{tool} ({package})" for tool, package in tools.items() if not shutil.which(tool)]
+
+
+def check_tools(window_manager=None):
     """Skips (unittest.SkipTest) when tools are missing, unless VEXILO_E2E_REQUIRED is set."""
-    missing = missing_tools()
+    missing = missing_tools(window_manager)
     if not missing:
         return
     message = "missing X tools: " + ", ".join(missing)
@@ -145,38 +316,55 @@ _folders = []
 _processes_lock = threading.Lock()
 
 
-def _spawn(args, **kwargs):
-    proc = subprocess.Popen(args, stdin=subprocess.DEVNULL, **kwargs)
+def _spawn(args, group=False, **kwargs):
+    """Starts a process that ends with the test run. group=True starts it
+    in a process group of its own, which _end() ends as a whole: for a
+    window manager or a bus and what they start (a D-Bus service, say)."""
+    proc = subprocess.Popen(args, stdin=subprocess.DEVNULL, start_new_session=group, **kwargs)
+    proc.group = group
     with _processes_lock:
         _processes.append(proc)
     return proc
 
 
+def _signal(proc, signum):
+    try:
+        if proc.group:
+            os.killpg(proc.pid, signum)  # its group has the leader's id
+        elif proc.poll() is None:
+            proc.send_signal(signum)
+    except (ProcessLookupError, PermissionError):
+        pass
+
+
 def _end(proc, gentle=False):
-    if proc.poll() is None:
+    if proc.poll() is None or getattr(proc, "group", False):
         if gentle:
-            proc.terminate()
+            _signal(proc, signal.SIGTERM)
             try:
                 proc.wait(timeout=5)
-                return
             except subprocess.TimeoutExpired:
                 pass
-        proc.kill()
+        # The group's other members may outlive its leader.
+        _signal(proc, signal.SIGKILL)
         proc.wait()
+        proc.group = False  # gone: its id may be given out again
 
 
 def _end_all():
     with _processes_lock:
-        procs = [p for p in reversed(_processes) if p.poll() is None]
+        procs = [p for p in reversed(_processes) if p.poll() is None or p.group]
     for proc in procs:
-        proc.terminate()  # lets Xvfb remove its socket and lock file
+        _signal(proc, signal.SIGTERM)  # lets Xvfb remove its socket and lock file
     deadline = time.monotonic() + 2
     for proc in procs:
         try:
             proc.wait(timeout=max(0.0, deadline - time.monotonic()))
         except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
+            pass
+        _signal(proc, signal.SIGKILL)
+        proc.wait()
+        proc.group = False
     for folder in _folders:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -208,13 +396,17 @@ def wait_until(condition, timeout, what, on_timeout=None):
 
 
 class Desktop:
-    """Xvfb with openbox on a free display; start() and stop(), or `with`."""
+    """Xvfb with a window manager on a free display; start() and stop(), or
+    `with`. window_manager: a name of WINDOW_MANAGERS, by default the one
+    VEXILO_E2E_WM names (openbox when it is unset)."""
 
-    def __init__(self):
+    def __init__(self, window_manager=None):
+        self.window_manager = chosen_window_manager(window_manager)
         self.display = None
         self.env = None
         self._xvfb = None
-        self._openbox = None
+        self._wm = None
+        self._bus = None
         self._tmp = None
         self._others = []
         self._programs = []
@@ -237,51 +429,96 @@ class Desktop:
             with open(os.path.join(self._tmp, "xvfb.log"), "wb") as log:
                 self._xvfb = _spawn(
                     # -noreset: without it the server resets whenever its last
-                    # client leaves, and a client connecting just then (openbox
-                    # right after a probe) is turned away.
+                    # client leaves, and a client connecting just then (the
+                    # window manager right after a probe) is turned away.
                     ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-dpi", "96",
                      "-nolisten", "tcp", "-noreset"],
                     pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=log,
                 )
             os.close(write_end)
             write_end = None
-            number = b""
-            deadline = time.monotonic() + TIMEOUT
-            while not number.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                if left <= 0 or not select.select([read_end], [], [], left)[0]:
-                    raise RuntimeError("Xvfb reported no display" + self._log_tail("xvfb.log"))
-                chunk = os.read(read_end, 16)
-                if not chunk:
-                    raise RuntimeError("Xvfb ended at start" + self._log_tail("xvfb.log"))
-                number += chunk
+            number = self._read_line(read_end, "Xvfb", "a display", "xvfb.log")
         finally:
             os.close(read_end)
             if write_end is not None:
                 os.close(write_end)
-        self.display = ":" + number.decode().strip()
+        self.display = ":" + number
 
+        # Nothing of the user's session: no settings, no bus, no Wayland, a
+        # HOME of its own that the window manager keeps its state in.
+        home = os.path.join(self._tmp, "home")
+        config = os.path.join(home, ".config")
+        os.makedirs(config)
         env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("QT_", "LC_", "XDG_")) and k not in
-               ("LANG", "LANGUAGE", "WAYLAND_DISPLAY", "XAUTHORITY")}
-        env.update(DISPLAY=self.display, XDG_RUNTIME_DIR=runtime,
-                   XDG_CONFIG_HOME=os.path.join(self._tmp, "config"),
-                   XDG_CACHE_HOME=os.path.join(self._tmp, "cache"))
+               if not k.startswith(("QT_", "LC_", "XDG_", "DBUS_", "KDE", "GNOME", "GTK",
+                                    "GDK", "GIO", "GSETTINGS", "WAYLAND", "SESSION_MANAGER"))
+               and k not in ("LANG", "LANGUAGE", "XAUTHORITY", "DESKTOP_SESSION")}
+        env.update(DISPLAY=self.display, HOME=home, XDG_RUNTIME_DIR=runtime,
+                   XDG_CONFIG_HOME=config,
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                   XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                   XDG_STATE_HOME=os.path.join(home, ".local", "state"))
+        wm = self.window_manager
+        env.update(wm.env())
         self.env = env
+        wm.configure(home, config)
 
-        with open(os.path.join(self._tmp, "openbox.log"), "wb") as log:
-            self._openbox = _spawn(
-                ["openbox", "--sm-disable", "--config-file", OPENBOX_CONFIG], env=env,
-                stdout=log, stderr=subprocess.STDOUT,
-            )
+        if wm.needs_bus:
+            # A session bus of this desktop, with the system's services that
+            # the window manager asks for (xfconfd, kglobalaccel, dconf).
+            read_end, write_end = os.pipe()
+            try:
+                with open(os.path.join(self._tmp, "dbus.log"), "wb") as log:
+                    self._bus = _spawn(
+                        ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                         f"--print-address={write_end}"],
+                        group=True, env=env, pass_fds=(write_end,),
+                        stdout=subprocess.DEVNULL, stderr=log)
+                os.close(write_end)
+                write_end = None
+                env["DBUS_SESSION_BUS_ADDRESS"] = self._read_line(
+                    read_end, "dbus-daemon", "its address", "dbus.log")
+            finally:
+                os.close(read_end)
+                if write_end is not None:
+                    os.close(write_end)
+
+        with open(os.path.join(self._tmp, "wm.log"), "wb") as log:
+            self._wm = _spawn(wm.command(self._tmp), group=True, env=env,
+                              stdout=log, stderr=subprocess.STDOUT)
 
         def wm_ready():
-            if self._openbox.poll() is not None:
-                raise RuntimeError("openbox ended at start" + self._log_tail("openbox.log"))
-            out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
-            return "window id" in out
+            if self._wm.poll() is not None:
+                raise RuntimeError(f"{wm} ended at start" + self._log_tail("wm.log"))
+            return self._wm_manages_the_screen()
 
-        wait_until(wm_ready, TIMEOUT, "openbox to manage the screen")
+        wait_until(wm_ready, TIMEOUT, f"{wm} to manage the screen",
+                   lambda: self._log_tail("wm.log"))
+
+    def _read_line(self, fd, who, what, log):
+        """A line that a starting process writes to the pipe fd."""
+        data = b""
+        deadline = time.monotonic() + TIMEOUT
+        while not data.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([fd], [], [], left)[0]:
+                raise RuntimeError(f"{who} reported no {what}" + self._log_tail(log))
+            chunk = os.read(fd, 256)
+            if not chunk:
+                raise RuntimeError(f"{who} ended at start" + self._log_tail(log))
+            data += chunk
+        return data.decode().strip()
+
+    def _wm_manages_the_screen(self):
+        """The window manager has announced itself: root names its check
+        window, which bears its name, and lists what it supports."""
+        out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED"],
+                       check=False)
+        m = re.search(r"_NET_SUPPORTING_WM_CHECK\(WINDOW\): window id # (0x[0-9a-f]+)", out)
+        if not m or "_NET_ACTIVE_WINDOW" not in out:
+            return False
+        name = self.run(["xprop", "-id", m.group(1), "_NET_WM_NAME"], check=False)
+        return "=" in name
 
     def stop(self):
         for program in self._programs:
@@ -289,13 +526,15 @@ class Desktop:
         for other in self._others:
             _end(other)
         self._programs, self._others = [], []
-        if self._openbox:
-            _end(self._openbox, gentle=True)
+        if self._wm:
+            _end(self._wm, gentle=True)
+        if self._bus:
+            _end(self._bus, gentle=True)
         if self._xvfb:
             _end(self._xvfb, gentle=True)
         if self._tmp:
             shutil.rmtree(self._tmp, ignore_errors=True)
-        self._openbox = self._xvfb = self._tmp = None
+        self._wm = self._bus = self._xvfb = self._tmp = None
 
     def _log_tail(self, name):
         try:
@@ -335,29 +574,52 @@ class Desktop:
         return found[0]
 
     def active_window(self):
-        """The window the window manager reports as active, or None."""
+        """The window the window manager reports as active (_NET_ACTIVE_WINDOW),
+        or None."""
         out = self.run(["xdotool", "getactivewindow"], check=False).strip()
-        return Window(self, int(out)) if out else None
+        return Window(self, int(out)) if out and int(out) else None
+
+    def focus_window(self):
+        """The top-level window that holds the X server's input focus (the
+        window itself or one inside it), or None."""
+        out = self.run(["xdotool", "getwindowfocus"], check=False).strip()
+        return Window(self, int(out)) if out.isdigit() and int(out) > 1 else None
+
+    def settled_active_window(self):
+        """The active window once the window manager and the X server
+        agree on it (it holds the input focus), else None."""
+        active = self.active_window()
+        return active if active and active == self.focus_window() else None
 
     def wait_active(self, title, timeout=TIMEOUT):
-        """Waits until the active window's title matches; returns it."""
+        """Waits until the active window's title matches and it has the input
+        focus; returns it."""
         def active():
-            window = self.active_window()
+            window = self.settled_active_window()
             return window if window and re.search(title, window.title or "") else None
         return wait_until(active, timeout, f"the window titled {title!r} to be active",
                      self._describe_windows)
 
     def _describe_windows(self):
-        active = self.active_window()
-        lines = [f"  {w!r}{' (active)' if w == active else ''}" for w in self.windows()]
+        active, focus = self.active_window(), self.focus_window()
+        lines = [f"  {w!r}{' (active)' if w == active else ''}{' (focus)' if w == focus else ''}"
+                 for w in self.windows()]
+        if focus is None or focus not in self.windows():
+            lines.append(f"  input focus: {focus!r}")
         shot = self.screenshot(self.test_name + "-timeout")
-        return "; visible windows:\n" + "\n".join(lines) + f"\nscreen saved in {shot}"
+        return (f"; {self.window_manager}, visible windows:\n" + "\n".join(lines)
+                + f"\nscreen saved in {shot}")
 
     # Input: real X events, through XTEST
 
     def key(self, *keys):
         """Presses keys (xdotool names: Escape, Return, space, Tab, shift+Tab,
-        alt+k, Left, ...) one after another; they go to the focused window."""
+        alt+k, Left, ...) one after another; they go to the focused window.
+        Waits first until the input focus is in the active window: keys
+        never go to a window that is losing the focus or not yet given it."""
+        wait_until(self.settled_active_window, TIMEOUT,
+                   "the input focus to be in the active window before keys "
+                   + " ".join(keys), self._describe_windows)
         self.run(["xdotool", "key", "--clearmodifiers", *keys])
 
     def move_pointer(self, x, y):
@@ -381,11 +643,30 @@ class Desktop:
 
     def screenshot(self, name, window=None):
         """Saves the whole screen (or one window's client area) as <name>.png
-        in the screenshot folder; returns the file's path."""
-        path = os.path.join(screenshot_dir(), name + ".png")
+        in the screenshot folder (in its subfolder <window manager> for
+        another than openbox); returns the file's path."""
+        folder = screenshot_dir()
+        if self.window_manager.name != DEFAULT_WINDOW_MANAGER:
+            folder = os.path.join(folder, self.window_manager.name)
+            os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, name + ".png")
         target = str(window.id) if window else "root"
         self.run(["import", "-window", target, path])
         return path
+
+    def grab_screen(self, rect):
+        """The pixels of a rectangle of the screen (left, top, width,
+        height), as the screen shows them now (PPM bytes)."""
+        left, top, width, height = rect
+        fd, path = tempfile.mkstemp(suffix=".ppm")
+        os.close(fd)
+        try:
+            self.run(["import", "-window", "root", "-crop",
+                      f"{width}x{height}+{left}+{top}", "+repage", path])
+            with open(path, "rb") as f:
+                return f.read()
+        finally:
+            os.unlink(path)
 
     # Another application
 
@@ -454,6 +735,17 @@ class Window:
             fields[key] = int(m.group(1))
         return Geometry(**fields)
 
+    def outer_rect(self):
+        """The window with the window manager's frame on the screen: left,
+        top, right, bottom (right and bottom just outside)."""
+        g, e = self.geometry(), self.frame_extents()
+        return (g.x - e.left, g.y - e.top, g.x + g.width + e.right, g.y + g.height + e.bottom)
+
+    def covers(self, x, y):
+        """The window, with its frame, lies over this point of the screen."""
+        left, top, right, bottom = self.outer_rect()
+        return left <= x < right and top <= y < bottom
+
     def frame_extents(self):
         """Widths of the window manager's frame: left, right, top (title bar), bottom."""
         out = self.desktop.run(["xprop", "-id", str(self.id), "_NET_FRAME_EXTENTS"])
@@ -466,7 +758,9 @@ class Window:
         return "IsViewable" in self._info()
 
     def is_active(self):
-        return self.desktop.active_window() == self
+        """The window manager names it the active window and the X server
+        has given it the input focus."""
+        return self.desktop.active_window() == self and self.desktop.focus_window() == self
 
     def wait_active(self, timeout=TIMEOUT):
         wait_until(self.is_active, timeout, f"{self!r} to be active",
@@ -492,15 +786,44 @@ class Window:
     def move_pointer(self, x, y):
         self.desktop.move_pointer(*self._screen(x, y))
 
+    def title_bar_span(self):
+        """The part of the title bar between the window manager's buttons,
+        on the screen: (left, right, y of its middle). The frame comes from
+        the window manager (_NET_FRAME_EXTENTS), the buttons' widths from
+        its button layout (WindowManager.title_bar_buttons)."""
+        g, e = self.geometry(), self.frame_extents()
+        if e.top <= 0:
+            raise AssertionError(f"{self!r} has no title bar under {self.desktop.window_manager}")
+        left_buttons, right_buttons = self.desktop.window_manager.title_bar_buttons
+        return (g.x - e.left + left_buttons, g.x + g.width + e.right - right_buttons,
+                g.y - (e.top + 1) // 2)
+
+    def close_box_point(self):
+        """The middle of the close box at the right end of the title bar, on
+        the screen."""
+        g, e = self.geometry(), self.frame_extents()
+        wm = self.desktop.window_manager
+        return g.x + g.width + e.right - wm.close_box_from_right, g.y - (e.top + 1) // 2
+
     def click_title_bar(self):
         """Activates the window by a click on its title bar, touching no widget."""
-        g, e = self.geometry(), self.frame_extents()
-        self.desktop.click_at(g.x + g.width // 2, g.y - e.top // 2)
+        left, right, y = self.title_bar_span()
+        self.desktop.click_at((left + right) // 2, y)
 
     def click_close_box(self):
-        """Clicks the close box at the right end of the title bar."""
-        g, e = self.geometry(), self.frame_extents()
-        self.desktop.click_at(g.x + g.width - 10, g.y - e.top // 2)
+        """Clicks the close box at the right end of the title bar. Where the
+        window manager lights the box up under the pointer, the pointer
+        comes from outside and the click waits for that light."""
+        x, y = self.close_box_point()
+        if self.desktop.window_manager.close_box_hovers:
+            self.desktop.park_pointer()
+            box = (x - 6, y - 6, 12, 12)
+            unlit = self.desktop.grab_screen(box)
+            self.desktop.move_pointer(x, y)
+            wait_until(lambda: self.desktop.grab_screen(box) != unlit, TIMEOUT,
+                       f"the close box of {self!r} to light up under the pointer",
+                       self.desktop._describe_windows)
+        self.desktop.click_at(x, y)
 
     def close(self):
         """Alt+F4, as a user closes the active window."""
@@ -508,13 +831,19 @@ class Window:
             raise AssertionError(f"{self!r} is not active; Alt+F4 would close another window")
         self.desktop.key("alt+F4")
 
-    def activate(self):
+    def activate(self, timeout=TIMEOUT):
         """Makes the window active the way a task bar or task switcher does
-        (for a return from another application without clicking into it)."""
-        self.desktop.run(["xdotool", "windowactivate", "--sync", str(self.id)])
+        (for a return from another application without clicking into it):
+        asks the window manager (_NET_ACTIVE_WINDOW from a pager) and waits
+        until it is active and has the input focus."""
+        self.desktop.run(["xdotool", "windowactivate", str(self.id)])
+        return self.wait_active(timeout)
 
-    def minimize(self):
-        self.desktop.run(["xdotool", "windowminimize", "--sync", str(self.id)])
+    def minimize(self, timeout=TIMEOUT):
+        """Minimizes the window and waits until the window manager has
+        unmapped it."""
+        self.desktop.run(["xdotool", "windowminimize", str(self.id)])
+        self.wait_hidden(timeout)
 
     def screenshot(self, name):
         return self.desktop.screenshot(name, window=self)
@@ -524,7 +853,8 @@ class Program:
     """A program under test, with its event log read from stderr (stdout goes
     the same way). `locale` sets LC_ALL and LANG: "pl_PL.UTF-8" gives Qt the
     Polish decimal comma even where that system locale is not installed.
-    `env` adds or overrides variables; `args` are the command line."""
+    `env` adds or overrides variables (None removes one); `args` are the
+    command line."""
 
     def __init__(self, desktop, path, locale="C.UTF-8", env=None, args=()):
         self.desktop = desktop
@@ -535,7 +865,11 @@ class Program:
             QT_LOGGING_RULES="vexilo.events.debug=true",
             QT_MESSAGE_PATTERN="%{if-category}%{category}: %{endif}%{message}",
         )
-        full_env.update(env or {})
+        for name, value in (env or {}).items():
+            if value is None:
+                full_env.pop(name, None)
+            else:
+                full_env[name] = value
         self._cond = threading.Condition()
         self._lines = []
         self._events = []
@@ -664,12 +998,15 @@ class DesktopTestCase(unittest.TestCase):
     started through the test are ended after each test."""
 
     desktop = None
+    # A name of WINDOW_MANAGERS for this class's desktop; None: the one
+    # VEXILO_E2E_WM names, openbox by default.
+    window_manager = None
 
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        check_tools()
-        cls.desktop = Desktop()
+        check_tools(cls.window_manager)
+        cls.desktop = Desktop(cls.window_manager)
         cls.addClassCleanup(cls.desktop.stop)
         cls.desktop.start()
 
@@ -751,7 +1088,7 @@ class DesktopTestCase(unittest.TestCase):
 def main():
     """Runs test modules like `python3 -m unittest`, but ends with 77 (a
     CTest skip) when the X tools are missing and the tests may be skipped."""
-    missing = missing_tools()
+    missing = missing_tools()  # of the window manager VEXILO_E2E_WM names
     if missing and not os.environ.get("VEXILO_E2E_REQUIRED"):
         print("skipped, missing X tools: " + ", ".join(missing))
         sys.exit(SKIP_EXIT_CODE)

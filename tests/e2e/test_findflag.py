@@ -52,13 +52,11 @@ def wrong_place(right):
 
 def outer_rect(window):
     """The window's frame on the screen: left, top, right, bottom."""
-    g, e = window.geometry(), window.frame_extents()
-    return (g.x - e.left, g.y - e.top, g.x + g.width + e.right, g.y + g.height + e.bottom)
+    return window.outer_rect()
 
 
 def covers(window, x, y):
-    left, top, right, bottom = outer_rect(window)
-    return left <= x < right and top <= y < bottom
+    return window.covers(x, y)
 
 
 def visible_place(main, cover, places=range(1, 10)):
@@ -104,12 +102,12 @@ class FindflagTest(desktop.DesktopTestCase):
         return app.window(ABOUT_TITLE).wait_active()
 
     def click_title_bar_beside(self, window, cover):
-        """Clicks the window's title bar where `cover` leaves it free, left
-        of the window buttons."""
-        g, e = window.geometry(), window.frame_extents()
-        x, y = g.x + g.width - 100, g.y - e.top // 2
-        self.assertFalse(covers(cover, x, y), f"{cover!r} hides the title bar")
-        self.desktop.click_at(x, y)
+        """Clicks the window's title bar where `cover` leaves it free,
+        between the window manager's buttons."""
+        left, right, y = window.title_bar_span()
+        free = [x for x in range(right - 10, left, -10) if not covers(cover, x, y)]
+        self.assertTrue(free, f"{cover!r} hides the title bar")
+        self.desktop.click_at(free[0], y)
 
     def stacking(self):
         """The ids of the managed windows, bottom to top."""

@@ -43,7 +43,8 @@ class HarnessTest(desktop.DesktopTestCase):
         app = self.start_program("nameflag")
         main = app.window(MAIN_TITLE).wait_active()
         g = main.geometry()
-        self.assertGreater(main.frame_extents().top, 0, "openbox draws a title bar")
+        self.assertGreater(main.frame_extents().top, 0,
+                           f"{self.desktop.window_manager} draws a title bar")
 
         folder = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, folder)
@@ -54,10 +55,39 @@ class HarnessTest(desktop.DesktopTestCase):
             with open(path, "rb") as f:
                 return f.read()
 
+        def steady(*source):
+            # A compositing window manager may show an older frame for a
+            # moment: the picture counts once two grabs agree.
+            last = [grab(*source)]
+
+            def again():
+                now, before = grab(*source), last[0]
+                last[0] = now
+                return now if now == before else None
+            return desktop.wait_until(again, desktop.TIMEOUT, f"{source} to settle")
+
         # The window's own picture is the part of the screen at its client geometry.
-        self.assertEqual(
-            grab("-window", "root", "-crop", f"{g.width}x{g.height}+{g.x}+{g.y}", "+repage"),
-            grab("-window", str(main.id)))
+        window = steady("-window", str(main.id))
+        desktop.wait_until(
+            lambda: steady("-window", "root", "-crop",
+                           f"{g.width}x{g.height}+{g.x}+{g.y}", "+repage") == window,
+            desktop.TIMEOUT, "the screen to show the window's picture")
+
+    def test_title_bar_and_close_box_of_the_window_manager(self):
+        # Where the harness clicks on another application's frame: the title
+        # bar activates the window, the close box closes it.
+        other = self.start_other_application()
+        other.wait_active()
+        app = self.start_program("nameflag")
+        main = app.window(MAIN_TITLE).wait_active()
+        left, right, _ = other.title_bar_span()
+        self.assertLess(left, right, "no free title bar between the buttons")
+        other.click_title_bar()
+        other.wait_active()
+        other.click_close_box()
+        other.wait_hidden()
+        other.process.wait(desktop.TIMEOUT)  # xmessage ends when its window is closed
+        main.wait_active()
 
     def test_focus_follows_clicks_and_task_switches_and_alt_f4_ends_the_program(self):
         app = self.start_program("nameflag")
@@ -69,13 +99,11 @@ class HarnessTest(desktop.DesktopTestCase):
         main.click(100, 60)  # a spot without a control
         main.wait_active()
         other.activate()
-        other.wait_active()
         main.click_title_bar()
         main.wait_active()
         other.click(5, 5)
         other.wait_active()
         main.activate()
-        main.wait_active()
         self.desktop.screenshot("harness-desktop")
 
         main.close()

@@ -35,6 +35,7 @@ ROWS = [
 KONIEC = (413, 380)  # the middle of the exit button "&Koniec"
 OK_BUTTON = (148, 192)  # the about window's OK button
 NO_CONTROL = (100, 60)  # on the flag picture, which takes no clicks
+PICTURE = (40, 16, 209, 121)  # the flag picture: left, top, width, height
 
 WRONG_PREFIX = " BŁĄD !! powinno być : "
 FOLDER_ERROR = " Błąd w folderze C:\\nato! "
@@ -50,6 +51,20 @@ def button_centre(k):
 def message(title, text):
     """The event of a message box opening, as a whole-line pattern."""
     return "^" + re.escape(f'message "{title}" "{text}"') + "$"
+
+
+def spot_without_control(main, cover):
+    """A client point of the flag picture that `cover`, a window that may
+    lie above the main window, leaves free: NO_CONTROL if it can. Where
+    the about window shows depends on the window manager's frame."""
+    g = main.geometry()
+    left, top, width, height = PICTURE
+    spots = [NO_CONTROL] + [(left + width * fx // 8, top + height * fy // 8)
+                            for fy in range(1, 8) for fx in range(1, 8)]
+    for x, y in spots:
+        if not cover.covers(g.x + x, g.y + y):
+            return x, y
+    raise AssertionError(f"{cover!r} hides the flag picture")
 
 
 def other_than(k):
@@ -156,7 +171,7 @@ class NameflagTest(desktop.DesktopTestCase):
         other.wait_active()
         app.assert_no_event(NEW_ROUND)
 
-        main.click(*NO_CONTROL)
+        main.click(*spot_without_control(main, about))
         main.wait_active()
         app.wait_event(r"^activate$")
         app.wait_event(ROUND)

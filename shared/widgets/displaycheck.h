@@ -1,0 +1,26 @@
+#pragma once
+
+namespace vexilo {
+
+// Chooses Qt's window system before the QApplication is made, and finds a
+// start without a display before Qt would abort on it.
+//
+// - The user's choice stands: QT_QPA_PLATFORM, or -platform on the command
+//   line. Only when none of the platforms named can reach its display (xcb:
+//   the X server DISPLAY names; wayland: the compositor WAYLAND_DISPLAY
+//   names) does the program stop, as below.
+// - Otherwise Qt's xcb platform when DISPLAY names an X server that
+//   answers: on a Wayland desktop that is XWayland, where the programs can
+//   place their windows and ask for activation as they do. Qt itself would
+//   pick its Wayland plugin there, where it is installed.
+// - Otherwise Qt's Wayland platform when WAYLAND_DISPLAY names a
+//   compositor that answers and Qt's Wayland plugin is installed: the
+//   windows then show as well as that platform allows.
+// - Otherwise there is no display: prints one line on stderr, "<program>:
+//   needs a graphical desktop, but ..." naming the variables it looked at,
+//   and returns false; main() then ends with status 1.
+//
+// Sets QT_QPA_PLATFORM for the QApplication when it chooses.
+bool chooseWindowSystem(int argc, char* argv[]);
+
+} // namespace vexilo
