@@ -1,8 +1,10 @@
 #pragma once
 
 #include "bmpfixture.h"
+#include "controls.h"
 #include "flagcatalogue.h"
 #include "picturefolder.h"
+#include "platform.h"
 #include "randomsource.h"
 
 #include <QApplication>
@@ -218,6 +220,20 @@ inline QString percentText(std::int64_t right, std::int64_t asked, QChar separat
             out.chop(1);
     }
     return out;
+}
+
+// After the drill: the score on display and in the rounds is what the
+// driver counted, right and wrong answers of the given number in all.
+template <typename MainWindow>
+void checkScore(const MainWindow& window, std::int64_t right, std::int64_t wrong,
+                std::int32_t answers) {
+    const QString percent = percentText(right, right + wrong, vexilo::decimalSeparator().at(0));
+    QCOMPARE(window.askedValue()->caption(), QString::number(right + wrong));
+    QCOMPARE(window.rightValue()->caption(), QString::number(right));
+    QCOMPARE(window.wrongValue()->caption(), QString::number(wrong));
+    QCOMPARE(window.percentValue()->caption(), percent);
+    QCOMPARE(window.rounds().score().askedCount, answers);
+    QCOMPARE(std::int64_t(window.rounds().score().rightCount), right);
 }
 
 // The flag colours of the long runs' pictures: each flag's picture is one

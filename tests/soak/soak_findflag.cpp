@@ -281,14 +281,10 @@ void SoakFindFlag::longDrill() {
     QCoreApplication::processEvents();
     const long endKb = soak::residentKb();
 
-    const QChar point = decimalSeparator().at(0);
-    const QString percent = soak::percentText(right, right + wrong, point);
-    QCOMPARE(mainWindow.askedValue()->caption(), QString::number(right + wrong));
-    QCOMPARE(mainWindow.rightValue()->caption(), QString::number(right));
-    QCOMPARE(mainWindow.wrongValue()->caption(), QString::number(wrong));
-    QCOMPARE(mainWindow.percentValue()->caption(), percent);
-    QCOMPARE(mainWindow.rounds().score().askedCount, Answers);
-    QCOMPARE(std::int64_t(mainWindow.rounds().score().rightCount), right);
+    soak::checkScore(mainWindow, right, wrong, Answers);
+    const QString percent = mainWindow.percentValue()->caption();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(unexpected, QStringList());
     QCOMPARE(seenFolderMessages, folderMessages);
     QCOMPARE(seenErrorReports, errorReports);
