@@ -47,7 +47,14 @@ answers: a window is active (wait_active, is_active) when the window
 manager names it in _NET_ACTIVE_WINDOW and the X server has given it the
 input focus; key() sends nothing before the input focus is in the window
 the window manager calls active; activate() asks the window manager the
-way a task bar does and waits for that answer.
+way a task bar does and waits for that answer; a click waits until no
+client holds the pointer grabbed (a window manager does while it tells a
+click on a title bar from a double click); a click on a close box goes
+step by step on the box's looks (lit under the pointer, then pressed).
+Before the window manager starts, the harness sends a first key and
+pointer event: the server's switch to XTEST's devices announces a new
+keymap, on which window managers take their key grabs anew, and a key
+sent meanwhile (Alt+F4) would reach the program instead.
 
 Window managers: each module runs under any of WINDOW_MANAGERS, chosen
 with VEXILO_E2E_WM (openbox, xfwm4, mutter, kwin; openbox by default).
@@ -64,7 +71,9 @@ their own, ended with the desktop.
 Run a module with `python3 desktop.py -v test_x` (what CTest does): it exits
 with 77, which CTest reports as skipped, when the X tools are missing and
 VEXILO_E2E_REQUIRED is not set. `python3 -m unittest test_x` works too.
-A new module tests/e2e/test_<x>.py is registered as CTest test e2e_<x>.
+A new module tests/e2e/test_<x>.py is registered as CTest test e2e_<x>
+(under openbox); VEXILO_E2E_EVERY_WM in CMakeLists.txt lists the modules
+that also run under each other window manager, as e2e_<x>_<wm>.
 
 Environment: VEXILO_BIN (folder of the built programs), VEXILO_SCREENSHOTS
 (folder for screenshots, default ./screenshots), VEXILO_E2E_REQUIRED (fail
@@ -73,6 +82,8 @@ manager), VEXILO_E2E_TIMEOUT (seconds for a wait).
 """
 
 import atexit
+import ctypes
+import ctypes.util
 import os
 import re
 import select
@@ -395,6 +406,89 @@ def wait_until(condition, timeout, what, on_timeout=None):
         time.sleep(0.05)
 
 
+class _PointerGrabs:
+    """A connection of the harness's own to the X server (through libX11,
+    which the X tools use as well) that tells whether another client holds
+    the pointer grabbed: a window manager does while it decides what a
+    press on its frame means (xfwm4 waits for a double click on a title
+    bar), and a click meanwhile goes to it, not where it was aimed."""
+
+    _x11 = None
+    _errors = []
+    _handler = None
+
+    @classmethod
+    def _library(cls):
+        if cls._x11 is None:
+            name = ctypes.util.find_library("X11")
+            if not name:
+                return None
+            x = ctypes.CDLL(name)
+            x.XOpenDisplay.restype = ctypes.c_void_p
+            x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+            x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+            x.XDefaultRootWindow.restype = ctypes.c_ulong
+            x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+            x.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [
+                ctypes.POINTER(ctypes.c_ulong)] * 2 + [ctypes.POINTER(ctypes.c_int)] * 4 + [
+                ctypes.POINTER(ctypes.c_uint)]
+            x.XGrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                       ctypes.c_uint, ctypes.c_int, ctypes.c_int,
+                                       ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+            x.XUngrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+            x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+            # Errors (a window gone between two requests) are noted, not fatal.
+            handler_type = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+            cls._handler = handler_type(lambda display, event: cls._errors.append(1) or 0)
+            x.XSetErrorHandler.argtypes = [handler_type]
+            x.XSetErrorHandler(cls._handler)
+            cls._x11 = x
+        return cls._x11
+
+    def __init__(self, display):
+        self._x = self._library()
+        self._display = self._x.XOpenDisplay(display.encode()) if self._x else None
+
+    def close(self):
+        if self._display:
+            self._x.XCloseDisplay(self._display)
+            self._display = None
+
+    def _window_under_pointer(self):
+        """The innermost window that holds the pointer, or None."""
+        x = self._x
+        window = x.XDefaultRootWindow(self._display)
+        root, child = ctypes.c_ulong(), ctypes.c_ulong()
+        ints = [ctypes.c_int() for _ in range(4)]
+        mask = ctypes.c_uint()
+        for _ in range(32):
+            if not x.XQueryPointer(self._display, window, ctypes.byref(root), ctypes.byref(child),
+                                   *[ctypes.byref(i) for i in ints], ctypes.byref(mask)):
+                return None
+            if not child.value:
+                return window
+            window = child.value
+        return window
+
+    def grabbed(self):
+        """Whether another client holds the pointer grabbed (False when
+        this cannot be asked). The test grab is taken on the window that
+        holds the pointer, so that it moves the pointer nowhere: no window
+        sees it leave or enter."""
+        if not self._display:
+            return False
+        del self._errors[:]
+        window = self._window_under_pointer()
+        if window is None:
+            return False
+        # GrabModeAsync = 1; CurrentTime = 0. AlreadyGrabbed = 1, GrabFrozen = 4.
+        status = self._x.XGrabPointer(self._display, window, 0, 0, 1, 1, 0, 0, 0)
+        if status == 0:
+            self._x.XUngrabPointer(self._display, 0)
+        self._x.XSync(self._display, 0)
+        return status in (1, 4) and not self._errors
+
+
 class Desktop:
     """Xvfb with a window manager on a free display; start() and stop(), or
     `with`. window_manager: a name of WINDOW_MANAGERS, by default the one
@@ -407,6 +501,7 @@ class Desktop:
         self._xvfb = None
         self._wm = None
         self._bus = None
+        self._grabs = None
         self._tmp = None
         self._others = []
         self._programs = []
@@ -463,6 +558,15 @@ class Desktop:
         self.env = env
         wm.configure(home, config)
 
+        # The first key and pointer events through XTEST switch the server's
+        # core keyboard and pointer to XTEST's own devices, and the keyboard
+        # switch announces a new keymap: window managers (and kglobalaccel)
+        # then let go of their key grabs and take them anew, and a key sent
+        # meanwhile reaches the focused program instead (Alt+F4 under mutter
+        # did). So the switch comes now, before anyone listens.
+        self.run(["xdotool", "mousemove", str(SCREEN_SIZE[0] - 1), str(SCREEN_SIZE[1] - 1)])
+        self.run(["xdotool", "key", "shift"])
+
         if wm.needs_bus:
             # A session bus of this desktop, with the system's services that
             # the window manager asks for (xfconfd, kglobalaccel, dconf).
@@ -486,6 +590,8 @@ class Desktop:
         with open(os.path.join(self._tmp, "wm.log"), "wb") as log:
             self._wm = _spawn(wm.command(self._tmp), group=True, env=env,
                               stdout=log, stderr=subprocess.STDOUT)
+
+        self._grabs = _PointerGrabs(self.display)
 
         def wm_ready():
             if self._wm.poll() is not None:
@@ -526,6 +632,8 @@ class Desktop:
         for other in self._others:
             _end(other)
         self._programs, self._others = [], []
+        if self._grabs:
+            self._grabs.close()
         if self._wm:
             _end(self._wm, gentle=True)
         if self._bus:
@@ -534,7 +642,7 @@ class Desktop:
             _end(self._xvfb, gentle=True)
         if self._tmp:
             shutil.rmtree(self._tmp, ignore_errors=True)
-        self._wm = self._bus = self._xvfb = self._tmp = None
+        self._wm = self._bus = self._grabs = self._xvfb = self._tmp = None
 
     def _log_tail(self, name):
         try:
@@ -607,8 +715,12 @@ class Desktop:
         if focus is None or focus not in self.windows():
             lines.append(f"  input focus: {focus!r}")
         shot = self.screenshot(self.test_name + "-timeout")
-        return (f"; {self.window_manager}, visible windows:\n" + "\n".join(lines)
+        text = (f"; {self.window_manager}, visible windows:\n" + "\n".join(lines)
                 + f"\nscreen saved in {shot}")
+        log = self._log_tail("wm.log").strip(":\n")
+        if log:
+            text += f"\n{self.window_manager}'s last words:\n{log}"
+        return text
 
     # Input: real X events, through XTEST
 
@@ -627,9 +739,19 @@ class Desktop:
         # the server has handled the move when xdotool has closed its connection.
         self.run(["xdotool", "mousemove", str(x), str(y)])
 
+    def wait_pointer_free(self):
+        """Waits until no client holds the pointer grabbed (see _PointerGrabs)."""
+        wait_until(lambda: not self._grabs.grabbed(), TIMEOUT,
+                   f"{self.window_manager} to let go of the pointer", self._describe_windows)
+
     def click_at(self, x, y, button=1, repeat=1):
-        """Moves the pointer to the screen position and clicks."""
+        """Moves the pointer to the screen position and clicks, once the
+        pointer is free (no window manager holds it from a click before)."""
+        self.wait_pointer_free()
         self.move_pointer(x, y)
+        self._click(button, repeat)
+
+    def _click(self, button=1, repeat=1):
         args = ["xdotool", "click"]
         if repeat > 1:
             args += ["--repeat", str(repeat), "--delay", "80"]
@@ -812,18 +934,41 @@ class Window:
 
     def click_close_box(self):
         """Clicks the close box at the right end of the title bar. Where the
-        window manager lights the box up under the pointer, the pointer
-        comes from outside and the click waits for that light."""
+        window manager lights the box up under the pointer and draws it
+        pressed, the click goes step by step on its answers: the pointer
+        comes from outside onto the box, the button goes down once the box
+        is lit and up once it shows pressed (mutter takes a press before it
+        has handled the pointer's arrival, or a release before the press,
+        for nothing)."""
         x, y = self.close_box_point()
-        if self.desktop.window_manager.close_box_hovers:
-            self.desktop.park_pointer()
-            box = (x - 6, y - 6, 12, 12)
-            unlit = self.desktop.grab_screen(box)
-            self.desktop.move_pointer(x, y)
-            wait_until(lambda: self.desktop.grab_screen(box) != unlit, TIMEOUT,
-                       f"the close box of {self!r} to light up under the pointer",
-                       self.desktop._describe_windows)
-        self.desktop.click_at(x, y)
+        desk = self.desktop
+        if not desk.window_manager.close_box_hovers:
+            desk.click_at(x, y)
+            return
+        box = (x - 6, y - 6, 12, 12)
+        desk.wait_pointer_free()
+        desk.park_pointer()
+        unlit = desk.grab_screen(box)
+        looks = {}
+
+        def lit():
+            # The pointer comes onto the box again now and then, in case the
+            # window manager missed its arrival.
+            if time.monotonic() > looks.get("enter_again", 0):
+                desk.park_pointer()
+                desk.move_pointer(x, y)
+                looks["enter_again"] = time.monotonic() + 5
+            looks["lit"] = desk.grab_screen(box)
+            return looks["lit"] != unlit
+
+        wait_until(lit, TIMEOUT, f"the close box of {self!r} to light up under the pointer",
+                   desk._describe_windows)
+        desk.run(["xdotool", "mousedown", "1"])
+        try:
+            wait_until(lambda: desk.grab_screen(box) not in (unlit, looks["lit"]), TIMEOUT,
+                       f"the close box of {self!r} to show pressed", desk._describe_windows)
+        finally:
+            desk.run(["xdotool", "mouseup", "1"])
 
     def close(self):
         """Alt+F4, as a user closes the active window."""
@@ -896,7 +1041,11 @@ class Program:
 
     def window(self, title, timeout=TIMEOUT):
         """Waits for a visible window of this program whose title matches."""
-        return self.desktop.wait_window(title, pid=self.proc.pid, timeout=timeout)
+        pattern = title
+        found = wait_until(lambda: self.windows(pattern), timeout,
+                           f"a window titled {title!r} of {self.path}",
+                           lambda: self.desktop._describe_windows() + self._report())
+        return found[0]
 
     def windows(self, title=None):
         return self.desktop.windows(title, pid=self.proc.pid)
@@ -960,11 +1109,13 @@ class Program:
                 self._cond.wait(left)
 
     def _report(self):
+        state = (f"\n{self.path} ended with status {self.proc.returncode}"
+                 if self.proc.poll() is not None else f"\n{self.path} is running")
         with self._cond:
             events = self._events
             shown = [("> " if i == self._position else "  ") + e for i, e in enumerate(events)]
             others = [l for l in self._lines if not l.startswith(EVENT_PREFIX)]
-        text = "\nevents (> marks the read position):\n" + "\n".join(shown[-40:])
+        text = state + "; events (> marks the read position):\n" + "\n".join(shown[-40:])
         if others:
             text += "\nother output:\n" + "\n".join(others[-20:])
         return text

@@ -20,7 +20,6 @@ import socket
 import subprocess
 import sysconfig
 import tempfile
-import threading
 
 import desktop
 
@@ -28,7 +27,6 @@ PROGRAMS = {
     "findflag": r"^Vexilo i USNavy v\.1\.0$",
     "nameflag": r"^Vexilo v\.2\.0$",
 }
-VERDICTS = {"findflag": "findflag", "nameflag": "nameflag"}
 NO_DISPLAY = "{program}: needs a graphical desktop, but "
 
 
@@ -57,40 +55,38 @@ def dead_display():
 
 class FakeWaylandDisplay:
     """A listening socket by a Wayland display's name, in a runtime folder
-    of its own: it accepts clients, and counts those that send a request
-    (a Wayland client's first words) as `spoken`."""
+    of its own. spoken() counts the clients that have sent it a request (a
+    Wayland client's first words); it never answers."""
 
     def __init__(self):
         self.runtime = tempfile.mkdtemp(prefix="vexilo-e2e-wayland-")
         os.chmod(self.runtime, 0o700)
         self.name = "wayland-vexilo"
-        self.connected = 0
-        self.spoken = 0
-        self._lock = threading.Lock()
         self._server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         self._server.bind(os.path.join(self.runtime, self.name))
-        self._server.listen(8)
+        self._server.listen(16)
+        self._server.setblocking(False)
         self._clients = []
-        threading.Thread(target=self._accept, daemon=True).start()
+        self._spoken = 0
 
-    def _accept(self):
+    def spoken(self):
+        """How many clients have sent something so far."""
         while True:
             try:
                 client, _ = self._server.accept()
-            except OSError:
-                return
-            self._clients.append(client)
-            with self._lock:
-                self.connected += 1
-            threading.Thread(target=self._listen, args=(client,), daemon=True).start()
-
-    def _listen(self, client):
-        try:
-            if client.recv(64):
-                with self._lock:
-                    self.spoken += 1
-        except OSError:
-            pass
+            except BlockingIOError:
+                break
+            client.setblocking(False)
+            self._clients.append([client, False])
+        for entry in self._clients:
+            if not entry[1]:
+                try:
+                    entry[1] = bool(entry[0].recv(64, socket.MSG_PEEK))
+                except BlockingIOError:
+                    pass
+                if entry[1]:
+                    self._spoken += 1
+        return self._spoken
 
     def env(self):
         return {"XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": self.name,
@@ -98,7 +94,7 @@ class FakeWaylandDisplay:
 
     def close(self):
         self._server.close()
-        for client in self._clients:
+        for client, _ in self._clients:
             client.close()
         os.unlink(os.path.join(self.runtime, self.name))
         os.rmdir(self.runtime)
@@ -148,7 +144,7 @@ class DisplayTest(desktop.DesktopTestCase):
         main.wait_active()
         app.assert_no_event(r"^message ")
         self.desktop.key("Escape")
-        self.close_box(app, VERDICTS[program], pattern=r"Twój wynik")
+        self.close_box(app, program, pattern=r"Twój wynik")  # titled with the program
         self.assertEqual(app.wait_exit(), 0)
 
     # No display
@@ -183,7 +179,7 @@ class DisplayTest(desktop.DesktopTestCase):
                 # As a Wayland session has it: no QT_QPA_PLATFORM.
                 self.first_round_and_out(program, title,
                                          dict(fake.env(), QT_QPA_PLATFORM=None))
-        self.assertEqual(fake.spoken, 0, "a program spoke to the Wayland display")
+        self.assertEqual(fake.spoken(), 0, "a program spoke to the Wayland display")
 
     def test_wayland_display_alone(self):
         # No X display: the programs go to the Wayland display, where Qt has
@@ -197,10 +193,10 @@ class DisplayTest(desktop.DesktopTestCase):
                         "DISPLAY is not set and the Wayland display "
                         f'WAYLAND_DISPLAY="{fake.name}" needs Qt\'s Wayland plugin'))
                     continue
-                spoken = fake.spoken
+                spoken = fake.spoken()
                 app = self.start_program(program, env=env)
-                desktop.wait_until(lambda: fake.spoken > spoken, desktop.TIMEOUT,
-                                   f"{program} to speak to the Wayland display")
+                desktop.wait_until(lambda: fake.spoken() > spoken, desktop.TIMEOUT,
+                                   f"{program} to speak to the Wayland display", app._report)
                 self.assertEqual(app.windows(), [])
                 app.kill()
 
@@ -225,7 +221,7 @@ class DisplayTest(desktop.DesktopTestCase):
                 self.assert_no_display(
                     program, {"QT_QPA_PLATFORM": "xcb", "DISPLAY": None},
                     re.escape('QT_QPA_PLATFORM="xcb" cannot be used: DISPLAY is not set') + "$")
-        self.assertEqual(fake.spoken, 0, "a program spoke to the Wayland display")
+        self.assertEqual(fake.spoken(), 0, "a program spoke to the Wayland display")
 
 
 if __name__ == "__main__":

@@ -109,7 +109,8 @@ class HarnessTest(desktop.DesktopTestCase):
         main.close()
         # The finished program asks for a verdict box first; close it like a user.
         box = desktop.wait_until(lambda: not app.running or app.windows(r"^nameflag$"),
-                                 desktop.TIMEOUT, "the program to end or show its verdict")
+                                 desktop.TIMEOUT, "the program to end or show its verdict",
+                                 lambda: self.desktop._describe_windows() + app._report())
         if app.running:
             box[0].wait_active()
             self.desktop.key("Return")

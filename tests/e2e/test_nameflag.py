@@ -180,8 +180,12 @@ class NameflagTest(desktop.DesktopTestCase):
 
     def test_a_press_while_the_about_window_is_active_is_judged_against_a_new_round(self):
         app, main, first = self.start()
-        self.open_about(app)
-        k = other_than(first)  # wrong, were it judged against the round on screen
+        about = self.open_about(app)
+        # Wrong, were it judged against the round on screen, and a button the
+        # about window leaves free (button 2 lies under it).
+        g = main.geometry()
+        k = next(k for k in range(1, len(CAPTIONS) + 1) if k != first
+                 and not about.covers(g.x + button_centre(k)[0], g.y + button_centre(k)[1]))
         main.click(*button_centre(k))
         # In this order: the main window takes the focus, a new round, the answer.
         app.wait_event(r"^activate$")
