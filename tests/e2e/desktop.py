@@ -587,10 +587,6 @@ class Desktop:
                 if write_end is not None:
                     os.close(write_end)
 
-        with open(os.path.join(self._tmp, "wm.log"), "wb") as log:
-            self._wm = _spawn(wm.command(self._tmp), group=True, env=env,
-                              stdout=log, stderr=subprocess.STDOUT)
-
         self._grabs = _PointerGrabs(self.display)
 
         def wm_ready():
@@ -598,8 +594,37 @@ class Desktop:
                 raise RuntimeError(f"{wm} ended at start" + self._log_tail("wm.log"))
             return self._wm_manages_the_screen()
 
-        wait_until(wm_ready, TIMEOUT, f"{wm} to manage the screen",
-                   lambda: self._log_tail("wm.log"))
+        # Openbox can name itself on the root window and then answer no
+        # event at all, idle in its loop, so that the first program's window
+        # is never managed nor shown (seen under load, about one desktop in
+        # ten). A request that only a working loop answers, one desktop
+        # more and then the configured one again, tells; a window manager
+        # that does not answer it is started afresh.
+        attempts = 3 if wm.name == "openbox" else 1
+        for attempt in range(1, attempts + 1):
+            with open(os.path.join(self._tmp, "wm.log"), "ab") as log:
+                self._wm = _spawn(wm.command(self._tmp), group=True, env=env,
+                                  stdout=log, stderr=subprocess.STDOUT)
+            wait_until(wm_ready, TIMEOUT, f"{wm} to manage the screen",
+                       lambda: self._log_tail("wm.log"))
+            if wm.name != "openbox" or self._openbox_answers():
+                break
+            _end(self._wm)
+            if attempt == attempts:
+                raise RuntimeError(f"{wm} answers no requests" + self._log_tail("wm.log"))
+
+    def _openbox_answers(self):
+        def desktops(n):
+            return f"= {n}" in self.run(["xprop", "-root", "_NET_NUMBER_OF_DESKTOPS"],
+                                        check=False)
+
+        for n in (2, 1):
+            self.run(["xdotool", "set_num_desktops", str(n)])
+            try:
+                wait_until(lambda: desktops(n), 10, f"openbox to have {n} desktops")
+            except AssertionError:
+                return False
+        return True
 
     def _read_line(self, fd, who, what, log):
         """A line that a starting process writes to the pipe fd."""
