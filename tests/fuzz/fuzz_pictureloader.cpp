@@ -20,7 +20,7 @@ const QString FileName = QStringLiteral("fuzz.bmp");
 const QString MessageStart = QStringLiteral("Cannot load the picture \"fuzz.bmp\": ");
 
 // The largest picture box: findflag's answer window.
-const QSize boxSize(209, 121);
+const QSize BoxSize(209, 121);
 
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
