@@ -16,7 +16,7 @@ class QWidget;
 // - PictureBox: a graphic named by its window (setAccessibleName), with no
 //   description and no text: nothing tells which flag it shows. A box whose
 //   clicks someone listens to can be pressed ("Press"), which runs what a
-//   click on it runs (PressPictureBox).
+//   click on it runs (pressPictureBox()).
 // - Form: a window named by its title.
 //
 // A Bevel is decoration and stays an anonymous filler.
@@ -24,7 +24,7 @@ namespace vexilo {
 
 class PictureBox;
 
-// Once per program, at platform start-up (InitPlatform): makes the
+// Once per program, at platform start-up (initPlatform()): makes the
 // descriptions above known to Qt.
 void installAccessibility();
 

@@ -46,7 +46,7 @@ QString titleForFile(const QString& executable);
 // own file; message boxes carry it.
 QString programTitle();
 
-// The decimal separator of the user's locale: read by InitPlatform and read
+// The decimal separator of the user's locale: read by initPlatform() and read
 // again whenever the application receives QEvent::LocaleChange; a point
 // where the locale names none.
 QString decimalSeparator();
@@ -54,7 +54,7 @@ QString decimalSeparator();
 // Font sizes as character heights in pixels (8 pt at 96 dpi is 11 px).
 enum FontPixels : int { Pt8 = 11, Pt10 = 13, Pt12 = 16, Pt14 = 19, Pt17 = 23 };
 
-// The font families of the designs; InitPlatform gives each a substitute
+// The font families of the designs; initPlatform() gives each a substitute
 // that is installed here: Liberation Sans, Comic Neue and URW Bookman.
 inline constexpr char16_t SansSerif[] = u"MS Sans Serif";
 inline constexpr char16_t ComicSans[] = u"Comic Sans MS";
