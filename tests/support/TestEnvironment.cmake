@@ -1,0 +1,14 @@
+# vexilo_test_environment(<target>)
+# Builds support/testenvironment.cpp into a test program: before main() it
+# clears what a desktop session adds to the environment and sets the test's
+# own (Qt's offscreen platform at scale 1, the locale C.UTF-8 or
+# VEXILO_TEST_LOCALE, a private HOME and runtime folder in a scratch folder
+# under VEXILO_TEST_SCRATCH_DIR, removed when the program ends). Every Qt
+# Test program of the project goes through it, under CTest and by hand.
+set(VEXILO_TEST_SCRATCH_DIR ${CMAKE_BINARY_DIR}/tests/scratch)
+
+function(vexilo_test_environment target)
+    target_sources(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/testenvironment.cpp)
+    target_compile_definitions(${target} PRIVATE
+        VEXILO_TEST_SCRATCH="${VEXILO_TEST_SCRATCH_DIR}")
+endfunction()
