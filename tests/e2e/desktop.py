@@ -63,10 +63,21 @@ the frame around a window (Window.frame_extents, from the window
 manager's _NET_FRAME_EXTENTS), the free part of the title bar and the
 close box (Window.title_bar_span, Window.close_box_point: the window
 manager's frame and its button layout, which the harness sets in the
-window manager's configuration). Every desktop gets a private HOME and
-XDG folders, and a private D-Bus session bus when its window manager
-needs one; its window manager and that bus run in a process group of
-their own, ended with the desktop.
+window manager's configuration).
+
+The environment of everything the harness starts is the harness's own:
+none of the desktop session's variables (session_free_environment: the
+user's Qt settings, locale, display, Wayland, session bus), a private HOME,
+XDG folders and runtime folder for each desktop, and a private D-Bus
+session bus where its window manager needs one; elsewhere the bus address
+names a socket nobody serves, so that no bus is autolaunched. A test sets
+a variable on purpose (start_program(env=...), locale=...). The window
+manager and that bus run in a process group of their own, ended with the
+desktop. Nothing outlives the run: all its files lie in one folder
+(RUN_FOLDER, the TMPDIR of the harness and of all it starts), removed at
+the end; every process it starts, and what those start, carries a marker
+in its environment, and each one still there at the end is ended, by the
+reaper (reaper.py) if the harness itself was killed.
 
 Run a module with `python3 desktop.py -v test_x` (what CTest does): it exits
 with 77, which CTest reports as skipped, when the X tools are missing and
@@ -96,6 +107,8 @@ import threading
 import time
 import unittest
 from collections import namedtuple
+
+import reaper
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OPENBOX_CONFIG = os.path.join(HERE, "openbox-rc.xml")
@@ -284,6 +297,22 @@ def check_tools(window_manager=None):
     raise unittest.SkipTest(message)
 
 
+# What a desktop session or a user's shell may carry that reaches the
+# programs, Qt's plugins or the window managers: none of it goes to a
+# process the harness starts.
+SESSION_PREFIXES = ("QT_", "QML_", "QSG_", "LC_", "XDG_", "DBUS_", "KDE", "GNOME", "GTK", "GDK",
+                    "GIO", "GSETTINGS", "WAYLAND", "SESSION_MANAGER", "AT_SPI", "FONTCONFIG_")
+SESSION_NAMES = ("LANG", "LANGUAGE", "DISPLAY", "XAUTHORITY", "DESKTOP_SESSION", "XMODIFIERS",
+                 "NO_AT_BRIDGE", "XCURSOR_THEME", "XCURSOR_SIZE")
+
+
+def session_free_environment():
+    """This process's environment without the desktop session's variables
+    (SESSION_PREFIXES, SESSION_NAMES)."""
+    return {k: v for k, v in os.environ.items()
+            if not k.startswith(SESSION_PREFIXES) and k not in SESSION_NAMES}
+
+
 def program_path(name):
     """A program by file name from $VEXILO_BIN, or a path as it is."""
     if os.sep in name:
@@ -325,6 +354,22 @@ def screenshot_dir():
 _processes = []
 _folders = []
 _processes_lock = threading.Lock()
+
+# Every file of the run lies in one folder of its own: TMPDIR of this
+# process (the tempfile module's folder) and of everything it starts, the
+# desktops' HOME and runtime folders included. It is removed at the end,
+# with whatever anyone wrote into it.
+RUN_FOLDER = tempfile.mkdtemp(prefix="vexilo-e2e-run-")
+tempfile.tempdir = RUN_FOLDER
+os.environ["TMPDIR"] = RUN_FOLDER
+_folders.append(RUN_FOLDER)
+
+# Every process of the run carries the marker in its environment (see
+# reaper.py); each one still there is ended at the end, and by the reaper
+# if this process is killed.
+RUN_MARKER = reaper.MARKER
+os.environ[RUN_MARKER] = f"{os.getpid()}-{os.urandom(8).hex()}"
+_reaper_pipe = reaper.start(os.environ[RUN_MARKER], RUN_FOLDER)
 
 
 def _spawn(args, group=False, **kwargs):
@@ -376,6 +421,8 @@ def _end_all():
         _signal(proc, signal.SIGKILL)
         proc.wait()
         proc.group = False
+    # What left its process group (an autolaunched bus, a D-Bus service).
+    reaper.end_marked(os.environ[RUN_MARKER])
     for folder in _folders:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -388,8 +435,9 @@ def _on_sigterm(signum, frame):
 
 atexit.register(_end_all)
 if threading.current_thread() is threading.main_thread():
-    if signal.getsignal(signal.SIGTERM) == signal.SIG_DFL:
-        signal.signal(signal.SIGTERM, _on_sigterm)
+    for _signum in (signal.SIGTERM, signal.SIGHUP):
+        if signal.getsignal(_signum) == signal.SIG_DFL:
+            signal.signal(_signum, _on_sigterm)
 
 
 def wait_until(condition, timeout, what, on_timeout=None):
@@ -544,11 +592,15 @@ class Desktop:
         home = os.path.join(self._tmp, "home")
         config = os.path.join(home, ".config")
         os.makedirs(config)
-        env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("QT_", "LC_", "XDG_", "DBUS_", "KDE", "GNOME", "GTK",
-                                    "GDK", "GIO", "GSETTINGS", "WAYLAND", "SESSION_MANAGER"))
-               and k not in ("LANG", "LANGUAGE", "XAUTHORITY", "DESKTOP_SESSION")}
+        env = session_free_environment()
+        # Where the window manager needs no bus, the address names a socket
+        # that nobody serves: a client that asks for the session bus (Qt's
+        # accessibility, a platform theme) finds none. With no address at
+        # all, libdbus would autolaunch a bus through dbus-launch (package
+        # dbus-x11), which outlives the program and writes into the runtime
+        # folder.
         env.update(DISPLAY=self.display, HOME=home, XDG_RUNTIME_DIR=runtime,
+                   DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(runtime, "no-bus"),
                    XDG_CONFIG_HOME=config,
                    XDG_CACHE_HOME=os.path.join(home, ".cache"),
                    XDG_DATA_HOME=os.path.join(home, ".local", "share"),

@@ -96,8 +96,9 @@ class FakeWaylandDisplay:
         self._server.close()
         for client, _ in self._clients:
             client.close()
-        os.unlink(os.path.join(self.runtime, self.name))
-        os.rmdir(self.runtime)
+        # The folder is the programs' XDG_RUNTIME_DIR too: whatever they
+        # wrote into it goes with it.
+        shutil.rmtree(self.runtime)
 
 
 class DisplayTest(desktop.DesktopTestCase):
