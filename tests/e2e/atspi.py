@@ -139,7 +139,7 @@ class AccessibilityBus:
         }
 
     def start(self):
-        self._folder = tempfile.mkdtemp(prefix="vexilo-e2e-bus-")
+        self._folder = tempfile.mkdtemp(prefix="bus-")
         desktop._folders.append(self._folder)
         config = os.path.join(self._folder, "session.conf")
         with open(config, "w") as f:

@@ -358,8 +358,14 @@ _processes_lock = threading.Lock()
 # Every file of the run lies in one folder of its own: TMPDIR of this
 # process (the tempfile module's folder) and of everything it starts, the
 # desktops' HOME and runtime folders included. It is removed at the end,
-# with whatever anyone wrote into it.
-RUN_FOLDER = tempfile.mkdtemp(prefix="vexilo-e2e-run-")
+# with whatever anyone wrote into it. The run's sockets lie in it (the
+# buses', the Wayland display's of test_display), up to 40 characters
+# deeper, and a socket's path has at most 107: in a TMPDIR too deep for
+# that, the run's folder is made in /tmp.
+RUN_FOLDER = tempfile.mkdtemp(prefix="vexilo-e2e-")
+if len(RUN_FOLDER) > 64:
+    os.rmdir(RUN_FOLDER)
+    RUN_FOLDER = tempfile.mkdtemp(prefix="vexilo-e2e-", dir="/tmp")
 tempfile.tempdir = RUN_FOLDER
 os.environ["TMPDIR"] = RUN_FOLDER
 _folders.append(RUN_FOLDER)
@@ -563,7 +569,7 @@ class Desktop:
         self.stop()
 
     def start(self):
-        self._tmp = tempfile.mkdtemp(prefix="vexilo-e2e-")
+        self._tmp = tempfile.mkdtemp(prefix="desktop-")
         _folders.append(self._tmp)
         runtime = os.path.join(self._tmp, "runtime")
         os.mkdir(runtime, 0o700)

@@ -59,7 +59,7 @@ class FakeWaylandDisplay:
     Wayland client's first words); it never answers."""
 
     def __init__(self):
-        self.runtime = tempfile.mkdtemp(prefix="vexilo-e2e-wayland-")
+        self.runtime = tempfile.mkdtemp(prefix="wayland-")
         os.chmod(self.runtime, 0o700)
         self.name = "wayland-vexilo"
         self._server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
