@@ -29,6 +29,7 @@ struct AboutTexts {
 
 extern const AboutTexts FindFlagAbout;
 extern const AboutTexts NameFlagAbout;
+extern const AboutTexts LearnFlagAbout;
 
 // The author line, the same in both programs.
 inline constexpr char16_t AuthorText[] = u"Autor: zespół Vexilo";
