@@ -39,6 +39,8 @@ MainWindow::MainWindow(const vexilo::PictureFolder& folder)
     : m_pictures(folder)
     , m_trainerFolder(QCoreApplication::applicationDirPath())
     , m_pdfFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {
+    if (!QFileInfo(m_pdfFolder).isDir())
+        m_pdfFolder = QDir::homePath();
     setObjectName(QStringLiteral("learnflagWindow"));
     setWindowTitle(QString::fromUtf16(WindowTitle));
     setWindowIcon(
@@ -60,7 +62,7 @@ MainWindow::MainWindow(const vexilo::PictureFolder& folder)
     statusBar()->setObjectName(QStringLiteral("statusBar"));
     if (const int unreadable = m_pictures.unreadableCount()) {
         m_pictureProblem =
-            new QLabel(QStringLiteral("Nie udało się odczytać %1 z %2 plików z folderu %3!")
+            new QLabel(QStringLiteral("Nie udało się odczytać %1 z %2 plików z folderu %3")
                            .arg(unreadable)
                            .arg(vexilo::FlagCount)
                            .arg(QDir::toNativeSeparators(m_pictures.folder())));

@@ -819,7 +819,7 @@ void TestLearnFlag::badPictures() {
     QLabel* problem = program.mainWindow.pictureProblem();
     QVERIFY(problem);
     QVERIFY(problem->isVisible());
-    QCOMPARE(problem->text(), QStringLiteral("Nie udało się odczytać %1 z 32 plików z folderu %2!")
+    QCOMPARE(problem->text(), QStringLiteral("Nie udało się odczytać %1 z 32 plików z folderu %2")
                                   .arg(bad.size())
                                   .arg(natoFolder(data.path())));
 
