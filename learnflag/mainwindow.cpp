@@ -24,6 +24,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -79,7 +80,9 @@ MainWindow::MainWindow(const vexilo::PictureFolder& folder)
     m_chart->setFocus();
     // Room for eight flags side by side at the normal size, where the
     // screen has it.
-    resize(m_chart->sizeHint().boundedTo(QSize(1200, 860)) + QSize(24, 60));
+    const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize room = where ? where->availableGeometry().size() * 9 / 10 : QSize(1200, 860);
+    resize((m_chart->sizeHint() + QSize(24, 60)).boundedTo(room));
 }
 
 MainWindow::~MainWindow() = default;
