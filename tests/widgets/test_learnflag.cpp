@@ -414,8 +414,9 @@ void TestLearnFlag::zoom() {
 }
 
 void TestLearnFlag::sharpPictures() {
-    // Under QT_SCALE_FACTOR=2 (test_learnflag_scaled) the pictures are
-    // stretched to twice their size in pixels; at 1 to their size.
+    // Under QT_SCALE_FACTOR=2 or 1.5 (test_learnflag_scaled...) the
+    // pictures are stretched to that many times their size in pixels; at 1
+    // to their size.
     Program program(m_data.path());
     QVERIFY(program.start());
     Chart* chart = program.chart();
@@ -428,8 +429,8 @@ void TestLearnFlag::sharpPictures() {
     // Drawn pixel for pixel: the picture's colour right up to its edges.
     const QImage shot = chart->grab().toImage();
     const QRect picture = chart->pictureRect(5);
-    const QRect inDevice(QPointF(picture.topLeft()).toPoint() * ratio,
-                         QSizeF(picture.size() * ratio).toSize());
+    const QRect inDevice((QPointF(picture.topLeft()) * ratio).toPoint(),
+                         chart->shownPicture(5).size());
     QVERIFY(widgettest::allPixels(shot.copy(inDevice), colourOf(5).rgb()));
 }
 
