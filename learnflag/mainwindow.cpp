@@ -177,12 +177,18 @@ bool MainWindow::printOn(QPagedPaintDevice& device) {
 }
 
 void MainWindow::savePdfAs() {
-    QString file =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz jako PDF"),
-                                     QDir(m_pdfFolder).filePath(QStringLiteral("tablica-flag.pdf")),
-                                     QStringLiteral("Dokumenty PDF (*.pdf)"));
-    if (file.isEmpty())
+    // The dialog adds ".pdf" to a name without it before it asks whether
+    // to replace a file of that name.
+    QFileDialog dialog(this, QStringLiteral("Zapisz jako PDF"), m_pdfFolder,
+                       QStringLiteral("Dokumenty PDF (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(QStringLiteral("tablica-flag.pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    QString file = dialog.selectedFiles().constFirst();
+    // A dialog of the desktop's may not have added it.
     if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         file += QLatin1String(".pdf");
     m_pdfFolder = QFileInfo(file).absolutePath();
