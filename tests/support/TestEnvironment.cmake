@@ -1,8 +1,8 @@
 # vexilo_test_environment(<target>)
 # Builds support/testenvironment.cpp into a test program: before main() it
 # clears what a desktop session adds to the environment and sets the test's
-# own (Qt's offscreen platform at scale 1, the locale C.UTF-8 or
-# VEXILO_TEST_LOCALE, a private HOME and runtime folder in a scratch folder
+# own (Qt's offscreen platform at scale 1 or VEXILO_TEST_SCALE_FACTOR, the
+# locale C.UTF-8 or VEXILO_TEST_LOCALE, a private HOME and runtime folder in a scratch folder
 # under VEXILO_TEST_SCRATCH_DIR, removed when the program ends). Every Qt
 # Test program of the project goes through it, under CTest and by hand.
 set(VEXILO_TEST_SCRATCH_DIR ${CMAKE_BINARY_DIR}/tests/scratch)

@@ -9,10 +9,11 @@
 // QT_QPA_PLATFORMTHEME=gtk3, which opens the display), a style, an input
 // method (QT_IM_MODULE=ibus), accessibility (QT_ACCESSIBILITY), logging
 // rules, a locale, a session bus, a display. Every such variable is removed
-// here and the test's own are set: Qt's offscreen platform at scale 1 and
-// 96 dpi, the locale C.UTF-8 (or the one VEXILO_TEST_LOCALE names), and a
-// private HOME, XDG folders and runtime folder in a scratch folder, so that
-// what Qt or fontconfig read or write there is the test's alone. The session
+// here and the test's own are set: Qt's offscreen platform at 96 dpi and
+// scale 1 (or the scale VEXILO_TEST_SCALE_FACTOR names), the locale C.UTF-8
+// (or the one VEXILO_TEST_LOCALE names), and a private HOME, XDG folders and
+// runtime folder in a scratch folder, so that what Qt or fontconfig read or
+// write there is the test's alone. The session
 // bus address points into that runtime folder, where no bus listens: a
 // library that asks for the bus gets no answer and starts none
 // (libdbus would autolaunch one through dbus-launch where no address is set).
@@ -139,7 +140,8 @@ void ownEnvironment() {
     set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (runtime / "no-bus").string());
 
     set("QT_QPA_PLATFORM", "offscreen");
-    set("QT_SCALE_FACTOR", "1");
+    const char* scale = std::getenv("VEXILO_TEST_SCALE_FACTOR");
+    set("QT_SCALE_FACTOR", scale && *scale ? scale : "1");
     set("QT_FONT_DPI", "96");
 
     const char* locale = std::getenv("VEXILO_TEST_LOCALE");

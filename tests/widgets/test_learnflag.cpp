@@ -416,13 +416,14 @@ void TestLearnFlag::zoom() {
 }
 
 void TestLearnFlag::sharpPictures() {
-    // Under QT_SCALE_FACTOR=2 or 1.5 (test_learnflag_scaled...) the
-    // pictures are stretched to that many times their size in pixels; at 1
-    // to their size.
+    // At scale 2 or 1.5 (test_learnflag_scaled..., through
+    // VEXILO_TEST_SCALE_FACTOR) the pictures are stretched to that many
+    // times their size in pixels; at 1 to their size.
     Program program(m_data.path());
     QVERIFY(program.start());
     Chart* chart = program.chart();
     const qreal ratio = chart->devicePixelRatioF();
+    QCOMPARE(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
     for (int k : {1, 11, 32}) {
         const QPixmap shown = chart->shownPicture(k);
         QCOMPARE(shown.devicePixelRatio(), ratio);
