@@ -8,21 +8,24 @@
 
 #include <QApplication>
 
+#include <optional>
+
 int main(int argc, char* argv[]) {
     if (!vexilo::chooseWindowSystem(argc, argv))
         return 1; // no display: said so on stderr
     QApplication app(argc, argv);
     vexilo::initPlatform(app);
 
-    // The main window first, then the answer window and the about window,
-    // both hidden.
+    // The main window first, then the answer window, hidden. The about
+    // window is made as it is first asked for.
     vexilo::StdRandomSource random;
     const vexilo::PictureFolder folder = vexilo::PictureFolder::forProgram();
     findflag::MainWindow mainWindow(random, folder);
     findflag::AnswerWindow answerWindow(&mainWindow, folder);
-    vexilo::AboutWindow aboutWindow(vexilo::FindFlagAbout);
+    std::optional<vexilo::AboutWindow> aboutWindow;
     mainWindow.setAnswerWindow(&answerWindow);
-    mainWindow.setAboutWindow(&aboutWindow);
+    mainWindow.setAboutWindowMaker(
+        [&aboutWindow] { return &aboutWindow.emplace(vexilo::FindFlagAbout); });
 
     // The main window, centred; its first activation starts the first round.
     mainWindow.show();
