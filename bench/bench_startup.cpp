@@ -40,6 +40,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <string>
 #include <sys/resource.h>
@@ -145,8 +146,8 @@ template <typename Done> bool readLinesUntil(int fd, Done done) {
 // Starts a server that writes the line to connect to on the descriptor
 // given to it (Xvfb -displayfd, dbus-daemon --print-address), and returns
 // that line; empty if it did not start.
-std::string startServer(std::vector<std::string> argv, const std::string& fdOption, bool ownGroup,
-                        Child& server) {
+std::string startServer(std::vector<std::string> argv, const std::string& fdOption,
+                        const std::vector<std::string>& env, bool ownGroup, Child& server) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         return {};
@@ -157,7 +158,7 @@ std::string startServer(std::vector<std::string> argv, const std::string& fdOpti
         argv.push_back(fdOption);
         argv.push_back(std::to_string(fds[1]));
     }
-    server = spawn(argv, {}, {false, fds[1], ownGroup});
+    server = spawn(argv, env, {false, fds[1], ownGroup});
     close(fds[1]);
     std::string answer;
     if (server.pid > 0)
@@ -193,13 +194,17 @@ public:
             kill(m_server.pid, SIGTERM);
             waitpid(m_server.pid, nullptr, 0);
         }
+        if (!m_runtimeFolder.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_runtimeFolder, ignored);
+        }
     }
 
 private:
     Session() {
         const std::string number =
             startServer({"Xvfb", "-screen", "0", "1024x768x24", "-dpi", "96", "-nolisten", "tcp"},
-                        "-displayfd", false, m_server)
+                        "-displayfd", {}, false, m_server)
                 .substr(0, 16);
         if (number.empty()) {
             m_error = "Xvfb did not start (is the package xvfb installed?)";
@@ -212,14 +217,24 @@ private:
             m_error = "cannot connect to the private Xvfb";
             return;
         }
+        // A runtime folder of the session's own, where the accessibility bus
+        // puts its socket.
+        char folder[] = "/tmp/bench_startup-XXXXXX";
+        if (!mkdtemp(folder)) {
+            m_error = "cannot make a runtime folder";
+            return;
+        }
+        m_runtimeFolder = folder;
+        const std::string runtime = "XDG_RUNTIME_DIR=" + m_runtimeFolder;
         const std::string bus = startServer({"dbus-daemon", "--session", "--nofork", "--nosyslog"},
-                                            "--print-address=", true, m_bus);
+                                            "--print-address=", {runtime}, true, m_bus);
         if (bus.empty()) {
             m_error = "dbus-daemon did not start (is the package dbus-daemon installed?)";
             return;
         }
         m_environment = {"DISPLAY=" + display,
                          "DBUS_SESSION_BUS_ADDRESS=" + bus,
+                         runtime,
                          "QT_QPA_PLATFORM=xcb",
                          std::string("QT_LOGGING_RULES=") + LoggingRules,
                          "QT_MESSAGE_PATTERN=%{category}: %{message}",
@@ -237,6 +252,7 @@ private:
     Child m_server;
     Child m_bus;
     xcb_connection_t* m_client = nullptr;
+    std::string m_runtimeFolder;
     std::vector<std::string> m_environment;
     std::string m_error;
 };
