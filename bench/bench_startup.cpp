@@ -319,18 +319,16 @@ void startUp(benchmark::State& state, const Program& program) {
     state.counters["cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// One benchmark for each entry of Programs.
+const bool Registered = [] {
     for (const Program& program : Programs)
         benchmark::RegisterBenchmark((std::string("startup/") + program.name).c_str(), startUp,
                                      program)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+    return true;
+}();
+
+} // namespace
+
+BENCHMARK_MAIN();
