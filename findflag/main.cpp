@@ -16,14 +16,14 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     vexilo::initPlatform(app);
 
-    // The main window first, then the answer window, hidden. The about
-    // window is made as it is first asked for.
+    // The main window first. The answer window and the about window are
+    // made as they are first asked for.
     vexilo::StdRandomSource random;
     const vexilo::PictureFolder folder = vexilo::PictureFolder::forProgram();
     findflag::MainWindow mainWindow(random, folder);
-    findflag::AnswerWindow answerWindow(&mainWindow, folder);
+    std::optional<findflag::AnswerWindow> answerWindow;
     std::optional<vexilo::AboutWindow> aboutWindow;
-    mainWindow.setAnswerWindow(&answerWindow);
+    mainWindow.setAnswerWindowMaker([&] { return &answerWindow.emplace(&mainWindow, folder); });
     mainWindow.setAboutWindowMaker(
         [&aboutWindow] { return &aboutWindow.emplace(vexilo::FindFlagAbout); });
 
