@@ -8,21 +8,24 @@
 
 #include <QApplication>
 
+#include <optional>
+
 int main(int argc, char* argv[]) {
     if (!vexilo::chooseWindowSystem(argc, argv))
         return 1; // no display: said so on stderr
     QApplication app(argc, argv);
     vexilo::initPlatform(app);
 
-    // The main window first, then the answer window and the about window,
-    // both hidden.
+    // The main window first. The answer window and the about window are
+    // made as they are first asked for.
     vexilo::StdRandomSource random;
     const vexilo::PictureFolder folder = vexilo::PictureFolder::forProgram();
     findflag::MainWindow mainWindow(random, folder);
-    findflag::AnswerWindow answerWindow(&mainWindow, folder);
-    vexilo::AboutWindow aboutWindow(vexilo::FindFlagAbout);
-    mainWindow.setAnswerWindow(&answerWindow);
-    mainWindow.setAboutWindow(&aboutWindow);
+    std::optional<findflag::AnswerWindow> answerWindow;
+    std::optional<vexilo::AboutWindow> aboutWindow;
+    mainWindow.setAnswerWindowMaker([&] { return &answerWindow.emplace(&mainWindow, folder); });
+    mainWindow.setAboutWindowMaker(
+        [&aboutWindow] { return &aboutWindow.emplace(vexilo::FindFlagAbout); });
 
     // The main window, centred; its first activation starts the first round.
     mainWindow.show();

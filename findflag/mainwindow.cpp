@@ -84,6 +84,8 @@ void MainWindow::startRound() {
 void MainWindow::placeClicked(int k) {
     const Judgement judgement = m_rounds.judgeClick(k);
     qCDebug(lcEvents, "click %d %s", k, judgement.right ? "right" : "wrong");
+    if (!judgement.right && !m_answerWindow && m_makeAnswerWindow)
+        m_answerWindow = m_makeAnswerWindow();
     if (!judgement.right && m_answerWindow && judgement.askedFlag) {
         try {
             m_answerWindow->showAnswer(*judgement.askedFlag);

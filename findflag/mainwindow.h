@@ -5,6 +5,7 @@
 #include "trainerwindow.h"
 
 #include <array>
+#include <functional>
 
 namespace vexilo {
 class Label;
@@ -34,6 +35,11 @@ public:
 
     // The answer window that a wrong click shows.
     void setAnswerWindow(AnswerWindow* answerWindow) { m_answerWindow = answerWindow; }
+    // Or how to make it, as the first wrong click needs it: a window made at
+    // start-up while hidden would cost the start-up its button's glyph.
+    void setAnswerWindowMaker(std::function<AnswerWindow*()> make) {
+        m_makeAnswerWindow = std::move(make);
+    }
 
     const FindRounds& rounds() const { return m_rounds; }
     // The picture box of place k, 1..9, row by row.
@@ -60,6 +66,7 @@ private:
     vexilo::Label* m_searchLabel = nullptr;
     vexilo::Panel* m_targetName = nullptr;
     AnswerWindow* m_answerWindow = nullptr;
+    std::function<AnswerWindow*()> m_makeAnswerWindow;
     vexilo::RandomSource& m_random;
     vexilo::PictureFolder m_folder;
     FindRounds m_rounds;

@@ -26,14 +26,25 @@ QByteArray quoted(const char* variable) {
     return QByteArray(variable) + "=\"" + qgetenv(variable) + '"';
 }
 
+// The connection that found the X server answering, held until the
+// program's own is made (releaseDisplayCheck()). An X server resets itself
+// when its last client leaves, and compiles its keyboard map anew as it
+// does: closed at once, this connection would make the program's own wait
+// for that on a server that had no other client.
+xcb_connection_t* g_heldConnection = nullptr;
+
 // DISPLAY names an X server that accepts a connection.
 bool xDisplayAnswers() {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return false;
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answers;
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    releaseDisplayCheck();
+    g_heldConnection = connection;
+    return true;
 }
 
 // WAYLAND_DISPLAY names a compositor's socket (in XDG_RUNTIME_DIR unless
@@ -173,6 +184,13 @@ bool chooseWindowSystem(int argc, char* argv[]) {
     else
         reportNoDisplay(argv0, xProblem() + " and " + waylandProblem());
     return false;
+}
+
+void releaseDisplayCheck() {
+    if (g_heldConnection) {
+        xcb_disconnect(g_heldConnection);
+        g_heldConnection = nullptr;
+    }
 }
 
 } // namespace vexilo

@@ -21,6 +21,14 @@ namespace vexilo {
 //   and returns false; main() then ends with status 1.
 //
 // Sets QT_QPA_PLATFORM for the QApplication when it chooses.
+//
+// The connection that found an X server answering stays open until
+// releaseDisplayCheck(), which initPlatform() calls once the QApplication
+// has its own: an X server without other clients would otherwise reset
+// itself in between, and the program wait for that.
 bool chooseWindowSystem(int argc, char* argv[]);
+
+// Closes the connection chooseWindowSystem() held, if any.
+void releaseDisplayCheck();
 
 } // namespace vexilo

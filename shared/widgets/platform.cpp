@@ -1,6 +1,7 @@
 #include "platform.h"
 
 #include "accessibility.h"
+#include "displaycheck.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -56,6 +57,7 @@ protected:
 } // namespace
 
 void initPlatform(QApplication& app) {
+    releaseDisplayCheck(); // the application has its own connection now
     initIconResources();
     QFont::insertSubstitution(QString::fromUtf16(SansSerif), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QString::fromUtf16(ComicSans), QStringLiteral("Comic Neue"));

@@ -47,6 +47,8 @@ void TrainerWindow::addButtons(const QString& exitCaption, QPoint exitAt, QPoint
                                     aboutAt.y());
     m_aboutButton->setObjectName(QStringLiteral("aboutButton"));
     connectGuarded(m_aboutButton, &QPushButton::clicked, this, [this] {
+        if (!m_aboutWindow && m_makeAboutWindow)
+            m_aboutWindow = m_makeAboutWindow();
         if (m_aboutWindow)
             m_aboutWindow->showAbout();
     });

@@ -6,6 +6,7 @@
 #include <QPoint>
 
 #include <array>
+#include <functional>
 
 namespace vexilo {
 
@@ -28,6 +29,11 @@ class TrainerWindow : public Form {
 public:
     // The about window that the about button shows.
     void setAboutWindow(AboutWindow* aboutWindow) { m_aboutWindow = aboutWindow; }
+    // Or how to make it, as the about button is first pressed: a window made
+    // at start-up while hidden would cost the start-up its fonts and icon.
+    void setAboutWindowMaker(std::function<AboutWindow*()> make) {
+        m_makeAboutWindow = std::move(make);
+    }
 
     Label* askedValue() const { return m_values[Asked]; }
     Label* rightValue() const { return m_values[Right]; }
@@ -71,6 +77,7 @@ private:
     GlyphButton* m_exitButton = nullptr;
     GlyphButton* m_aboutButton = nullptr;
     AboutWindow* m_aboutWindow = nullptr;
+    std::function<AboutWindow*()> m_makeAboutWindow;
     VerdictOnce m_verdict;
 };
 
