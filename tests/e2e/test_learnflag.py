@@ -24,6 +24,7 @@ from test_a11y_findflag import FLAGS
 
 MAIN_TITLE = "^Vexilo \N{EN DASH} tablica flag$"
 CHART_READ = r"^chart pictures=32 unreadable=0$"
+PROGRAM_TITLE = "learnflag"  # the title of its message boxes
 
 # The chart in reading order, as nameflag's buttons: the numeral pennants,
 # the substitutes, the special flags; each (picture file, name shown).
@@ -31,8 +32,11 @@ CHART = [(file, name) for file, name, _ in FLAGS[:10] + FLAGS[28:] + FLAGS[10:28
 NAMES = [name for _, name in CHART]
 HEADINGS = ["Proporce cyfrowe", "Proporce zastępcze", "Flagi specjalne"]
 
-# The drills on the menu "Ćwiczenia" (Alt+W): the menu item's key, the main
-# window's title, the title of the verdict box that Escape brings up.
+# The drills on the menu "Ćwiczenia", the third of the menu bar: reached
+# from "Plik" (Alt+P) with the arrow keys. Each: the menu item's key, the
+# drill's main window's title, the title of the verdict box that Escape
+# brings up.
+DRILLS_MENU = ("alt+p", "Right", "Right")
 DRILLS = {
     "findflag": ("z", r"^Vexilo i USNavy v\.1\.0$", "^findflag$"),
     "nameflag": ("n", r"^Vexilo v\.2\.0$", "^nameflag$"),
@@ -279,12 +283,7 @@ class LearnflagTest(desktop.DesktopTestCase):
                 self.assertEqual(logged.groups(), (outcome, path))
                 dialog.wait_hidden()
                 if outcome == "failed":
-                    box = app.wait_event(r"^message (.*)$").group(1)
-                    self.assertIn(os.path.basename(path), box)
-                    desktop.wait_until(
-                        lambda: [w for w in app.windows() if w != main and w.is_active()],
-                        desktop.TIMEOUT, "the message box", self.desktop._describe_windows)
-                    self.desktop.key("Return")
+                    self.close_box(app, PROGRAM_TITLE, pattern=re.escape(path))
                     self.assertFalse(os.path.exists(path))
         self.assertEqual(os.listdir(folder), ["tablica flag.pdf"])
 
@@ -311,8 +310,7 @@ class LearnflagTest(desktop.DesktopTestCase):
         for drill, (key, title, verdict) in DRILLS.items():
             with self.subTest(drill):
                 main.activate()
-                self.desktop.key("alt+w")
-                self.desktop.key(key)
+                self.desktop.key(*DRILLS_MENU, key)
                 app.wait_event(f"^start {drill}$")
                 window = self.desktop.wait_window(title)
                 pid = int(self.desktop.run(["xdotool", "getwindowpid", str(window.id)]))
@@ -331,13 +329,9 @@ class LearnflagTest(desktop.DesktopTestCase):
 
     def test_a_drill_not_beside_it_is_reported(self):
         app, main = self.start(self.program_copy("learnflag"))
-        self.desktop.key("alt+w")
-        self.desktop.key("z")
+        self.desktop.key(*DRILLS_MENU, DRILLS["findflag"][0])
         app.wait_event(r"^start failed findflag: .+$")
-        app.wait_event(r"^message .*findflag")
-        desktop.wait_until(lambda: [w for w in app.windows() if w != main and w.is_active()],
-                           desktop.TIMEOUT, "the message box", self.desktop._describe_windows)
-        self.desktop.key("Return")
+        self.close_box(app, PROGRAM_TITLE, pattern=r"\bfindflag\b")
         main.wait_active()
         self.quit(app)
 
