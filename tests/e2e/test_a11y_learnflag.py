@@ -19,6 +19,15 @@ from test_learnflag import HEADINGS, MAIN_TITLE, NAMES
 MAIN = "Vexilo \N{EN DASH} tablica flag"
 HIDDEN_NAMES = [f"Flaga {n}" for n in range(1, 33)]
 
+# The menu bar: each menu's key (Alt and its underlined letter) and its
+# first item, by which the open menu is known on the bus.
+MENUS = {
+    "Plik": ("alt+p", "Drukuj\N{HORIZONTAL ELLIPSIS}"),
+    "Widok": ("alt+w", "Powiększ"),
+    "Ćwiczenia": ("alt+i", "Znajdź flagę (findflag)"),
+    "Pomoc": ("alt+c", "O programie"),
+}
+
 
 class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
     def test_chart_reads_as_a_list_that_keeps_the_names_while_they_are_hidden(self):
@@ -74,6 +83,27 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
         app.wait_event(r"^names shown$")
         atspi.wait_until(lambda: names() == NAMES, "the names back on every item")
 
+        self.desktop.key("ctrl+q")
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_each_menu_opens_with_a_key_of_its_own(self):
+        app = self.start_program("learnflag")
+        window = app.window(MAIN_TITLE).wait_active()
+        root = self.application(app)
+
+        def open_menus():
+            return [n for n in root.children if n.role == "menu" and n.showing]
+
+        for title, (keys, first_item) in MENUS.items():
+            with self.subTest(title):
+                window.wait_active()
+                self.desktop.key(keys)
+                menu = atspi.wait_until(open_menus, f"the menu {title} to open")[0]
+                self.assertEqual(menu.children[0].name, first_item)
+                self.desktop.key("Escape")
+                atspi.wait_until(lambda: not open_menus(), f"the menu {title} to close")
+                # Out of the menu bar too, where Escape leaves the focus on it.
+                self.desktop.key("Escape")
         self.desktop.key("ctrl+q")
         self.assertEqual(app.wait_exit(), 0)
 
