@@ -41,6 +41,22 @@ const AboutTexts NameFlagAbout = {
     true,
 };
 
+const AboutTexts LearnFlagAbout = {
+    u"O programie",
+    u"Vexilo",
+    u"v.1.0",
+    u"Program pokazuje wszystkie flagi Nato                     razem z ich nazwami.",
+    u"Najpierw poznaj flagi, potem ćwicz !!",
+    Bookman,
+    88,
+    160,
+    8,
+    265,
+    40,
+    ":/icons/learnflag.xpm",
+    false,
+};
+
 AboutWindow::AboutWindow(const AboutTexts& texts)
     : Form(QString::fromUtf16(texts.caption), 298, 213)
     , m_texts(texts) {

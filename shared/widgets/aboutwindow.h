@@ -29,8 +29,9 @@ struct AboutTexts {
 
 extern const AboutTexts FindFlagAbout;
 extern const AboutTexts NameFlagAbout;
+extern const AboutTexts LearnFlagAbout;
 
-// The author line, the same in both programs.
+// The author line, the same in every program.
 inline constexpr char16_t AuthorText[] = u"Autor: zespół Vexilo";
 
 // The about window: created hidden at start-up, shown without being modal

@@ -26,6 +26,10 @@ void setProgramEnd(std::function<void()> end) {
     programEnd() = std::move(end);
 }
 
+void endProgram() {
+    programEnd()();
+}
+
 void VerdictOnce::show(const QString& shownPercent, double percent) {
     if (m_shown)
         return;

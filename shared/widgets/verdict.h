@@ -18,6 +18,10 @@ void showVerdict(const VerdictRules& rules, const QString& shownPercent, double 
 // sends no close events to the windows. Tests put their own in.
 void setProgramEnd(std::function<void()> end);
 
+// Ends the program the way setProgramEnd() set (learnflag, which has no
+// verdict, as its window closes).
+void endProgram();
+
 // The verdict once per run, however the program is left: a main window
 // calls show() from its exit button and as it closes; a second call
 // does nothing.

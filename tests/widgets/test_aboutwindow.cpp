@@ -54,6 +54,14 @@ void TestAboutWindow::layout_data() {
         << QStringList{QString::fromUtf8("Program służy do szybkiego opanowania znajomości"),
                        QStringLiteral("flag Nato.")}
         << QPoint(32, 136) << QString::fromUtf8("Znajdź odpowiednie znaczenie flagi !!");
+    QTest::newRow("learnflag") << &LearnFlagAbout << "O programie"
+                               << "URW Bookman" << QRect(88, 16, 0, 0) << QPoint(160, 40)
+                               << QRect(8, 104, 265, 0)
+                               << QStringList{QStringLiteral(
+                                                  "Program pokazuje wszystkie flagi Nato"),
+                                              QStringLiteral("razem z ich nazwami.")}
+                               << QPoint(40, 136)
+                               << QString::fromUtf8("Najpierw poznaj flagi, potem ćwicz !!");
 }
 
 void TestAboutWindow::layout() {
@@ -115,6 +123,7 @@ void TestAboutWindow::putAway_data() {
     for (const char* how : {"OK", "Enter", "Space", "close box"}) {
         QTest::addRow("findflag, %s", how) << &FindFlagAbout << how;
         QTest::addRow("nameflag, %s", how) << &NameFlagAbout << how;
+        QTest::addRow("learnflag, %s", how) << &LearnFlagAbout << how;
     }
 }
 

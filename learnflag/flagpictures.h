@@ -1,0 +1,71 @@
+#pragma once
+
+#include "picturefolder.h"
+
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <array>
+
+namespace vexilo {
+class FlagEntry;
+}
+
+namespace learnflag {
+
+// One place of the chart: the flag, its picture file and the picture as
+// read, or why it could not be read.
+struct FlagPicture {
+    const vexilo::FlagEntry* entry = nullptr;
+    QString file;  // the file the picture was read from
+    QImage image;  // null when the file could not be read
+    QString error; // the loader's message when it could not
+
+    bool readable() const { return !image.isNull(); }
+    // The file's name without its folder: what an empty frame shows.
+    QString fileName() const;
+};
+
+// A group of the chart: its heading and its places, first..last.
+struct ChartGroup {
+    const char16_t* heading;
+    int first;
+    int last;
+};
+
+// The three groups in the order of nameflag's answer buttons: the
+// numeral pennants, the substitutes, the special flags.
+inline constexpr std::array<ChartGroup, 3> ChartGroups = {{
+    {u"Proporce cyfrowe", 1, 10},
+    {u"Proporce zastępcze", 11, 14},
+    {u"Flagi specjalne", 15, 32},
+}};
+
+// The proportions of a flag picture file as the trainers' pictures are
+// drawn: what an empty frame takes when its file could not be read.
+inline constexpr QSize StandardPictureSize{345, 241};
+
+// The 32 pictures of the chart, read once through the trainers' loader
+// from the same folder. Place k (1..32, the reading order of the chart) is
+// the flag of nameflag's answer button k. A file that cannot be read
+// leaves its place without a picture; reading never throws.
+class FlagPictures {
+public:
+    explicit FlagPictures(const vexilo::PictureFolder& folder);
+
+    // k is 1..32.
+    const FlagPicture& at(int k) const { return m_pictures.at(k - 1); }
+    int unreadableCount() const;
+    // The folder the picture files are in ("<data>/nato!").
+    const QString& folder() const { return m_folder; }
+    // The picture's width over its height, or the standard proportions.
+    QSizeF proportions(int k) const;
+
+private:
+    std::array<FlagPicture, 32> m_pictures;
+    QString m_folder;
+};
+
+} // namespace learnflag

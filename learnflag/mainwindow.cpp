@@ -1,0 +1,249 @@
+#include "mainwindow.h"
+
+#include "aboutwindow.h"
+#include "chart.h"
+#include "chartpage.h"
+#include "events.h"
+#include "flagcatalogue.h"
+#include "messages.h"
+#include "platform.h"
+#include "verdict.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QSaveFile>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QStatusBar>
+
+namespace learnflag {
+
+void useDesktopFont() {
+    QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+}
+
+MainWindow::MainWindow(const vexilo::PictureFolder& folder)
+    : m_pictures(folder)
+    , m_trainerFolder(QCoreApplication::applicationDirPath())
+    , m_pdfFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {
+    if (!QFileInfo(m_pdfFolder).isDir())
+        m_pdfFolder = QDir::homePath();
+    setObjectName(QStringLiteral("learnflagWindow"));
+    setWindowTitle(QString::fromUtf16(WindowTitle));
+    setWindowIcon(
+        QIcon(QPixmap::fromImage(vexilo::programIcon(QStringLiteral(":/icons/learnflag.xpm")))));
+
+    m_chart = new Chart(m_pictures);
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setObjectName(QStringLiteral("chartScrollArea"));
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scrollArea->setWidget(m_chart);
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    setCentralWidget(m_scrollArea);
+    connect(m_chart, &Chart::selectionMoved, this, [this](const QRect& rect) {
+        m_scrollArea->ensureVisible(rect.center().x(), rect.center().y(), rect.width() / 2,
+                                    rect.height() / 2);
+    });
+
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    if (const int unreadable = m_pictures.unreadableCount()) {
+        m_pictureProblem =
+            new QLabel(QStringLiteral("Nie udało się odczytać %1 z %2 plików z folderu %3")
+                           .arg(unreadable)
+                           .arg(vexilo::FlagCount)
+                           .arg(QDir::toNativeSeparators(m_pictures.folder())));
+        m_pictureProblem->setObjectName(QStringLiteral("pictureProblem"));
+        QStringList reasons;
+        for (int k = 1; k <= vexilo::FlagCount; ++k)
+            if (!m_pictures.at(k).readable())
+                reasons.append(m_pictures.at(k).error);
+        m_pictureProblem->setToolTip(reasons.join(QLatin1Char('\n')));
+        statusBar()->addPermanentWidget(m_pictureProblem, 1);
+    }
+
+    createMenus();
+    m_chart->setFocus();
+    // Room for eight flags side by side at the normal size, where the
+    // screen has it.
+    const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize room = where ? where->availableGeometry().size() * 9 / 10 : QSize(1200, 860);
+    resize((m_chart->sizeHint() + QSize(24, 60)).boundedTo(room));
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createMenus() {
+    auto action = [this](QMenu* menu, const QString& text, const char* name,
+                         const QList<QKeySequence>& keys = {}) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcuts(keys);
+        return a;
+    };
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Plik"));
+    vexilo::connectGuarded(
+        action(file, QStringLiteral("&Drukuj…"), "printAction", {QKeySequence::Print}),
+        &QAction::triggered, this, [this] { print(); });
+    vexilo::connectGuarded(action(file, QStringLiteral("Zapisz jako &PDF…"), "savePdfAction",
+                                  {QKeySequence(Qt::CTRL | Qt::Key_S)}),
+                           &QAction::triggered, this, [this] { savePdfAs(); });
+    file->addSeparator();
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (!quitKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)))
+        quitKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    vexilo::connectGuarded(action(file, QStringLiteral("Za&kończ"), "quitAction", quitKeys),
+                           &QAction::triggered, this, [this] { close(); });
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&Widok"));
+    QList<QKeySequence> zoomInKeys = QKeySequence::keyBindings(QKeySequence::ZoomIn);
+    if (!zoomInKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Equal)))
+        zoomInKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Equal));
+    m_zoomIn = action(view, QStringLiteral("Po&większ"), "zoomInAction", zoomInKeys);
+    m_zoomOut = action(view, QStringLiteral("Po&mniejsz"), "zoomOutAction",
+                       QKeySequence::keyBindings(QKeySequence::ZoomOut));
+    m_zoomReset = action(view, QStringLiteral("&Zwykły rozmiar"), "zoomResetAction",
+                         {QKeySequence(Qt::CTRL | Qt::Key_0)});
+    vexilo::connectGuarded(m_zoomIn, &QAction::triggered, this, [this] { m_chart->zoomIn(); });
+    vexilo::connectGuarded(m_zoomOut, &QAction::triggered, this, [this] { m_chart->zoomOut(); });
+    vexilo::connectGuarded(m_zoomReset, &QAction::triggered, this,
+                           [this] { m_chart->setZoom(100); });
+    connect(m_chart, &Chart::zoomChanged, this, [this] { updateZoomActions(); });
+    updateZoomActions();
+    view->addSeparator();
+    m_hideNames = action(view, QStringLiteral("&Ukryj nazwy"), "hideNamesAction",
+                         {QKeySequence(Qt::CTRL | Qt::Key_H)});
+    m_hideNames->setCheckable(true);
+    connect(m_hideNames, &QAction::toggled, this, [this](bool hidden) {
+        vexilo::guarded([this, hidden] { m_chart->setNamesHidden(hidden); });
+    });
+
+    QMenu* drills = menuBar()->addMenu(QStringLiteral("Ć&wiczenia"));
+    vexilo::connectGuarded(
+        action(drills, QStringLiteral("&Znajdź flagę (findflag)"), "startFindflagAction"),
+        &QAction::triggered, this, [this] { startTrainer(QStringLiteral("findflag")); });
+    vexilo::connectGuarded(
+        action(drills, QStringLiteral("&Nazwij flagę (nameflag)"), "startNameflagAction"),
+        &QAction::triggered, this, [this] { startTrainer(QStringLiteral("nameflag")); });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Pomo&c"));
+    vexilo::connectGuarded(action(help, QStringLiteral("&O programie"), "aboutAction"),
+                           &QAction::triggered, this, [this] {
+                               if (m_aboutWindow)
+                                   m_aboutWindow->showAbout();
+                           });
+}
+
+void MainWindow::updateZoomActions() {
+    m_zoomIn->setEnabled(m_chart->canZoomIn());
+    m_zoomOut->setEnabled(m_chart->canZoomOut());
+    m_zoomReset->setEnabled(m_chart->zoom() != 100);
+}
+
+void MainWindow::print() {
+    QPrinter printer(QPrinter::HighResolution);
+    setUpChartPage(printer);
+    printer.setDocName(QString::fromUtf16(PageTitle));
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printOn(printer);
+}
+
+bool MainWindow::printOn(QPagedPaintDevice& device) {
+    if (!printChart(device, m_pictures)) {
+        vexilo::showErrorReport(QStringLiteral("Nie udało się wydrukować tablicy flag."));
+        return false;
+    }
+    qCDebug(lcEvents, "printed");
+    return true;
+}
+
+void MainWindow::savePdfAs() {
+    QString file =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz jako PDF"),
+                                     QDir(m_pdfFolder).filePath(QStringLiteral("tablica-flag.pdf")),
+                                     QStringLiteral("Dokumenty PDF (*.pdf)"));
+    if (file.isEmpty())
+        return;
+    if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        file += QLatin1String(".pdf");
+    m_pdfFolder = QFileInfo(file).absolutePath();
+    savePdf(file);
+}
+
+bool MainWindow::savePdf(const QString& file) {
+    QSaveFile out(file);
+    QString reason;
+    if (out.open(QIODevice::WriteOnly)) {
+        {
+            QPdfWriter writer(&out);
+            writer.setTitle(QString::fromUtf16(PageTitle));
+            writer.setCreator(QStringLiteral("learnflag"));
+            writer.setResolution(300);
+            setUpChartPage(writer);
+            if (!printChart(writer, m_pictures))
+                reason = QStringLiteral("nie udało się narysować strony");
+        }
+        if (reason.isEmpty() && out.error() == QFileDevice::NoError && out.commit()) {
+            qCDebug(lcEvents, "pdf saved %s", qUtf8Printable(file));
+            return true;
+        }
+        if (reason.isEmpty())
+            reason = out.errorString();
+        out.cancelWriting();
+    } else {
+        reason = out.errorString();
+    }
+    qCDebug(lcEvents, "pdf failed %s", qUtf8Printable(file));
+    vexilo::showErrorReport(QStringLiteral("Nie udało się zapisać pliku %1: %2")
+                                .arg(QDir::toNativeSeparators(file), reason));
+    return false;
+}
+
+bool MainWindow::startTrainer(const QString& program) {
+    const QString file = QDir(m_trainerFolder).filePath(program);
+    const QFileInfo info(file);
+    QString reason;
+    if (!info.exists()) {
+        reason = QStringLiteral("nie ma pliku %1").arg(QDir::toNativeSeparators(file));
+    } else if (!info.isFile() || !info.isExecutable()) {
+        reason = QStringLiteral("plik %1 nie jest programem").arg(QDir::toNativeSeparators(file));
+    } else {
+        QProcess process;
+        process.setProgram(file);
+        if (process.startDetached()) {
+            qCDebug(lcEvents, "start %s", qUtf8Printable(program));
+            return true;
+        }
+        reason = process.errorString();
+    }
+    qCDebug(lcEvents, "start failed %s: %s", qUtf8Printable(program), qUtf8Printable(reason));
+    vexilo::showErrorReport(
+        QStringLiteral("Nie udało się uruchomić programu %1: %2.").arg(program, reason));
+    return false;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    qCDebug(lcEvents, "exit");
+    vexilo::endProgram();
+}
+
+} // namespace learnflag

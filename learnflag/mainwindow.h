@@ -1,0 +1,83 @@
+#pragma once
+
+#include "flagpictures.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QPagedPaintDevice;
+class QScrollArea;
+
+namespace vexilo {
+class AboutWindow;
+}
+
+namespace learnflag {
+
+class Chart;
+
+// Unlike the trainers' forms, drawn in fonts of their own, learnflag's
+// window takes the desktop's font: after vexilo::initPlatform(), this makes
+// it the application's font again.
+void useDesktopFont();
+
+// The window title.
+inline constexpr char16_t WindowTitle[] = u"Vexilo – tablica flag";
+
+// The main window: the chart in a scroll area, the menus, and a status
+// line when pictures could not be read. Closing it ends the program.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // folder: where the pictures are.
+    explicit MainWindow(const vexilo::PictureFolder& folder);
+    ~MainWindow() override;
+
+    // The about window that "O programie" shows.
+    void setAboutWindow(vexilo::AboutWindow* aboutWindow) { m_aboutWindow = aboutWindow; }
+
+    Chart* chart() const { return m_chart; }
+    QScrollArea* scrollArea() const { return m_scrollArea; }
+    const FlagPictures& pictures() const { return m_pictures; }
+    // The status line about unreadable pictures; null when all were read.
+    QLabel* pictureProblem() const { return m_pictureProblem; }
+
+    // Writes the chart to a PDF file, through a temporary file that
+    // replaces the file only once the whole page is written. A failure
+    // shows an error box naming the file and the reason. True on success.
+    bool savePdf(const QString& file);
+    // Prints the chart on a device set up already (a printer after its
+    // dialog). A failure shows an error box. True on success.
+    bool printOn(QPagedPaintDevice& device);
+    // Starts findflag or nameflag, the program file of that name beside
+    // this program, as a program of its own. A failure shows an error box
+    // saying which program and why. True on success.
+    bool startTrainer(const QString& program);
+    // Where startTrainer looks for the trainers: the folder of this
+    // program by default.
+    void setTrainerFolder(const QString& folder) { m_trainerFolder = folder; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createMenus();
+    void print();
+    void savePdfAs();
+    void updateZoomActions();
+
+    FlagPictures m_pictures;
+    QScrollArea* m_scrollArea = nullptr;
+    Chart* m_chart = nullptr;
+    QLabel* m_pictureProblem = nullptr;
+    QAction* m_zoomIn = nullptr;
+    QAction* m_zoomOut = nullptr;
+    QAction* m_zoomReset = nullptr;
+    QAction* m_hideNames = nullptr;
+    vexilo::AboutWindow* m_aboutWindow = nullptr;
+    QString m_trainerFolder;
+    QString m_pdfFolder;
+};
+
+} // namespace learnflag

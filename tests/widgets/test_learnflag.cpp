@@ -1,0 +1,858 @@
+#include "aboutwindow.h"
+#include "badpictures.h"
+#include "bmpfixture.h"
+#include "chart.h"
+#include "chartpage.h"
+#include "controls.h"
+#include "flagcatalogue.h"
+#include "mainwindow.h"
+#include "picturebox.h"
+#include "picturefolder.h"
+#include "verdict.h"
+#include "widgettest.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using namespace vexilo;
+using learnflag::Chart;
+using learnflag::MainWindow;
+using widgettest::BoxCloser;
+using widgettest::EventLog;
+
+namespace {
+
+// Each flag's test picture has a colour of its own, far enough from its
+// neighbours' to be told apart on a rendered page.
+QColor colourOf(int k) {
+    return QColor::fromHsv((k - 1) * 11, 255, 230);
+}
+
+bool near(QColor a, QColor b, int tolerance) {
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The folder of a data folder's pictures.
+QString natoFolder(const QString& dataFolder) {
+    return QDir(dataFolder).filePath(QStringLiteral("nato!"));
+}
+
+// Writes the 32 test pictures, 69 x 48 like the real ones made smaller.
+bool writePictures(const QString& dataFolder) {
+    if (!QDir(dataFolder).mkpath(QStringLiteral("nato!")))
+        return false;
+    const PictureFolder folder(dataFolder);
+    for (int k = 1; k <= FlagCount; ++k)
+        if (!bmpfixture::write(folder.fileFor(entryByNameIndex(k).picturePath()),
+                               bmpfixture::makeBmp(69, 48, colourOf(k))))
+            return false;
+    return true;
+}
+
+// Runs a program to its end; its standard output, or nothing when it could
+// not be run or failed.
+std::optional<QString> run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// learnflag as its main() puts it together, with a picture folder of the
+// test's own.
+struct Program {
+    explicit Program(const QString& dataFolder)
+        : mainWindow(PictureFolder(dataFolder))
+        , aboutWindow(LearnFlagAbout) {
+        mainWindow.setAboutWindow(&aboutWindow);
+    }
+    bool start(QSize size = QSize(1000, 800)) {
+        mainWindow.resize(size);
+        mainWindow.show();
+        mainWindow.activateWindow();
+        return QTest::qWaitForWindowActive(&mainWindow);
+    }
+    Chart* chart() const { return mainWindow.chart(); }
+    QAction* action(const char* name) const {
+        return mainWindow.findChild<QAction*>(QLatin1String(name));
+    }
+    // A click in the middle of place k's picture.
+    void click(int k) const {
+        QTest::mouseClick(chart(), Qt::LeftButton, {}, chart()->pictureRect(k).center());
+    }
+    QStringList shownNames() const {
+        QStringList names;
+        for (int k = 1; k <= FlagCount; ++k)
+            names.append(chart()->shownName(k));
+        return names;
+    }
+
+    MainWindow mainWindow;
+    AboutWindow aboutWindow;
+};
+
+// The names of all places in reading order, as findflag shows them.
+QStringList allNames() {
+    QStringList names;
+    for (int k = 1; k <= FlagCount; ++k)
+        names.append(entryByNameIndex(k).displayName());
+    return names;
+}
+
+} // namespace
+
+// learnflag on the offscreen platform: its chart, self-test, zoom,
+// accessibility, PDF and printing, the start of the trainers and bad
+// pictures.
+class TestLearnFlag : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowSettings();
+    void actions_data();
+    void actions();
+    void chartOrder();
+    void groups_data();
+    void groups();
+    void reflow_data();
+    void reflow();
+    void zoom();
+    void sharpPictures();
+    void hideAndReveal();
+    void keys_data();
+    void keys();
+    void accessibleTree();
+    void pdf();
+    void pdfUnwritable_data();
+    void pdfUnwritable();
+    void startTrainer_data();
+    void startTrainer();
+    void aboutWindow();
+    void closing();
+    void badPictures();
+
+private:
+    QTemporaryDir m_data;
+    int m_ends = 0;
+};
+
+void TestLearnFlag::initTestCase() {
+    widgettest::initPlatform();
+    learnflag::useDesktopFont();
+    QVERIFY(m_data.isValid());
+    QVERIFY(writePictures(m_data.path()));
+}
+
+void TestLearnFlag::init() {
+    m_ends = 0;
+    setProgramEnd([this] { ++m_ends; });
+}
+
+void TestLearnFlag::cleanup() {
+    setProgramEnd([] {});
+}
+
+void TestLearnFlag::windowSettings() {
+    EventLog log;
+    Program program(m_data.path());
+    MainWindow& window = program.mainWindow;
+    QCOMPARE(window.windowTitle(), QString::fromUtf8("Vexilo – tablica flag"));
+    QCOMPARE(window.objectName(), QStringLiteral("learnflagWindow"));
+    QCOMPARE(window.statusBar()->objectName(), QStringLiteral("statusBar"));
+    QVERIFY(!window.windowIcon().isNull());
+    QCOMPARE(program.chart()->objectName(), QStringLiteral("chart"));
+    QCOMPARE(window.findChild<Chart*>(QStringLiteral("chart")), program.chart());
+    QVERIFY(!window.pictureProblem()); // every picture read
+    QCOMPARE(log.lines, QStringList{QStringLiteral("chart pictures=32 unreadable=0")});
+
+    QVERIFY(program.start());
+    QCOMPARE(QApplication::focusWidget(), program.chart());
+}
+
+void TestLearnFlag::actions_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QKeySequence>("key"); // one of its shortcuts; empty: none
+    const QKeySequence none;
+    QTest::newRow("print") << "printAction"
+                           << "&Plik" << QString::fromUtf8("&Drukuj…")
+                           << QKeySequence(QKeySequence::Print);
+    QTest::newRow("pdf") << "savePdfAction"
+                         << "&Plik" << QString::fromUtf8("Zapisz jako &PDF…")
+                         << QKeySequence(Qt::CTRL | Qt::Key_S);
+    QTest::newRow("quit") << "quitAction"
+                          << "&Plik" << QString::fromUtf8("Za&kończ")
+                          << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    QTest::newRow("zoom in") << "zoomInAction"
+                             << "&Widok" << QString::fromUtf8("Po&większ")
+                             << QKeySequence(Qt::CTRL | Qt::Key_Plus);
+    QTest::newRow("zoom in, =") << "zoomInAction"
+                                << "&Widok" << QString::fromUtf8("Po&większ")
+                                << QKeySequence(Qt::CTRL | Qt::Key_Equal);
+    QTest::newRow("zoom out") << "zoomOutAction"
+                              << "&Widok"
+                              << "Po&mniejsz" << QKeySequence(Qt::CTRL | Qt::Key_Minus);
+    QTest::newRow("zoom reset") << "zoomResetAction"
+                                << "&Widok" << QString::fromUtf8("&Zwykły rozmiar")
+                                << QKeySequence(Qt::CTRL | Qt::Key_0);
+    QTest::newRow("hide names") << "hideNamesAction"
+                                << "&Widok"
+                                << "&Ukryj nazwy" << QKeySequence(Qt::CTRL | Qt::Key_H);
+    QTest::newRow("findflag") << "startFindflagAction" << QString::fromUtf8("Ć&wiczenia")
+                              << QString::fromUtf8("&Znajdź flagę (findflag)") << none;
+    QTest::newRow("nameflag") << "startNameflagAction" << QString::fromUtf8("Ć&wiczenia")
+                              << QString::fromUtf8("&Nazwij flagę (nameflag)") << none;
+    QTest::newRow("about") << "aboutAction"
+                           << "Pomo&c"
+                           << "&O programie" << none;
+}
+
+void TestLearnFlag::actions() {
+    QFETCH(QString, name);
+    QFETCH(QString, menu);
+    QFETCH(QString, text);
+    QFETCH(QKeySequence, key);
+    Program program(m_data.path());
+    QAction* action = program.mainWindow.findChild<QAction*>(name);
+    QVERIFY(action);
+    QCOMPARE(action->text(), text);
+    QCOMPARE(action->isCheckable(), name == QLatin1String("hideNamesAction"));
+    if (key.isEmpty())
+        QVERIFY(action->shortcuts().isEmpty());
+    else
+        QVERIFY2(action->shortcuts().contains(key), qPrintable(key.toString()));
+    // In its menu on the menu bar.
+    const QList<QObject*> menus = action->associatedObjects();
+    QVERIFY(std::any_of(menus.begin(), menus.end(), [&](QObject* o) {
+        auto* m = qobject_cast<QMenu*>(o);
+        return m && m->title() == menu &&
+               program.mainWindow.menuBar()->actions().contains(m->menuAction());
+    }));
+}
+
+void TestLearnFlag::chartOrder() {
+    Program program(m_data.path());
+    QVERIFY(program.start());
+    // nameflag's answer buttons: numerals, substitutes, special flags.
+    const QStringList expected = {
+        "1 (ONE)",          "2 (TWO)",     "3 (THREE)",      "4 (FOUR)",
+        "5 (FIVE)",         "6 (SIX)",     "7 (SEVEN)",      "8 (EIGHT)",
+        "9 (NINE)",         "0 (ZERO)",    "1 ZASTĘPCZA",    "2 ZASTĘPCZA",
+        "3 ZASTĘPCZA",      "4 ZASTĘPCZA", "CODE or ANSWER", "SCREEN",
+        "CORPEN",           "DESIGNATION", "DIVISION",       "EMERGENCY",
+        "GROUP / FLOTILLA", "FORMATION",   "INTERROGATIVE",  "NEGATIVE",
+        "PREPARATIVE",      "PORT",        "SPEED",          "SQUADRON",
+        "STARBOARD",        "STATION",     "SUBDIVISION",    "TURN"};
+    QCOMPARE(program.shownNames(), expected);
+    // Each place shows its own flag's picture.
+    const QImage shot = program.chart()->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    for (int k = 1; k <= FlagCount; ++k) {
+        const QPoint centre = program.chart()->pictureRect(k).center();
+        QVERIFY2(near(shot.pixelColor((QPointF(centre) * ratio).toPoint()), colourOf(k), 2),
+                 qPrintable(QString::number(k)));
+    }
+}
+
+void TestLearnFlag::groups_data() {
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::newRow("numerals") << 0 << "Proporce cyfrowe" << 1 << 10;
+    QTest::newRow("substitutes") << 1 << QString::fromUtf8("Proporce zastępcze") << 11 << 14;
+    QTest::newRow("special flags") << 2 << "Flagi specjalne" << 15 << 32;
+}
+
+void TestLearnFlag::groups() {
+    QFETCH(int, group);
+    QFETCH(QString, heading);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    Program program(m_data.path());
+    QVERIFY(program.start());
+    Chart* chart = program.chart();
+    QCOMPARE(QString::fromUtf16(learnflag::ChartGroups.at(group).heading), heading);
+    // The group's flags lie under its heading and above the next one; its
+    // first flag starts a row at the heading's left.
+    const QRect top = chart->headingRect(group);
+    const int bottom = group < 2 ? chart->headingRect(group + 1).top() : chart->height();
+    for (int k = first; k <= last; ++k) {
+        QVERIFY(chart->cellRect(k).top() > top.bottom());
+        QVERIFY(chart->cellRect(k).bottom() < bottom);
+    }
+    QCOMPARE(chart->cellRect(first).left(), top.left());
+    // The heading is drawn: something dark at its left.
+    const QImage shot = chart->grab(top).toImage();
+    bool ink = false;
+    for (int x = 0; x < shot.width() / 2 && !ink; ++x)
+        for (int y = 0; y < shot.height() && !ink; ++y)
+            ink = shot.pixelColor(x, y).lightness() < 128;
+    QVERIFY(ink);
+}
+
+void TestLearnFlag::reflow_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("horizontalScroll");
+    QTest::newRow("wide") << 1400 << false;
+    QTest::newRow("normal") << 1000 << false;
+    QTest::newRow("narrow") << 500 << false;
+    QTest::newRow("narrower than one flag") << 120 << true;
+}
+
+void TestLearnFlag::reflow() {
+    QFETCH(int, width);
+    QFETCH(bool, horizontalScroll);
+    Program program(m_data.path());
+    QVERIFY(program.start(QSize(width, 600)));
+    Chart* chart = program.chart();
+    QScrollArea* area = program.mainWindow.scrollArea();
+    QTRY_COMPARE(chart->width() > area->viewport()->width(), horizontalScroll);
+    if (!horizontalScroll)
+        QCOMPARE(chart->width(), area->viewport()->width());
+    // Every flag inside the chart, none overlapping the next, in rows read
+    // left to right and top to bottom, as many to a row as fit.
+    const int columns = chart->columns();
+    QVERIFY(columns >= 1);
+    int widest = 0;
+    for (int k = 1; k <= FlagCount; ++k) {
+        const QRect cell = chart->cellRect(k);
+        QVERIFY(chart->rect().contains(cell));
+        widest = std::max(widest, cell.right());
+        if (k > 1) {
+            const QRect before = chart->cellRect(k - 1);
+            QVERIFY(cell.top() > before.bottom() ||
+                    (cell.top() == before.top() && cell.left() > before.right()));
+        }
+    }
+    QCOMPARE(chart->cellRect(columns).top(), chart->cellRect(1).top()); // a full first row
+    if (columns < 10)
+        QVERIFY(chart->cellRect(columns + 1).top() > chart->cellRect(1).bottom());
+    if (columns > 1 && columns < 10) {
+        // Another column would not have fitted.
+        const int step = chart->cellRect(2).left() - chart->cellRect(1).left();
+        QVERIFY(widest + step >= chart->width() - 12);
+    }
+    // The whole chart can be scrolled to: it is as high as its rows.
+    QCOMPARE(chart->height(), chart->heightForWidth(chart->width()));
+    QVERIFY(chart->cellRect(32).bottom() < chart->height());
+
+    // Resizing the window reflows the rows.
+    const int before = columns;
+    program.mainWindow.resize(width + 400, 600);
+    QTRY_VERIFY(chart->columns() > before || before >= 8);
+}
+
+void TestLearnFlag::zoom() {
+    EventLog log;
+    Program program(m_data.path());
+    QVERIFY(program.start());
+    Chart* chart = program.chart();
+    QCOMPARE(chart->zoom(), 100);
+    const int normal = chart->pictureRect(1).width();
+    QCOMPARE(normal, learnflag::NormalPictureWidth);
+    // The pictures keep their files' proportions (69 x 48).
+    QCOMPARE(chart->pictureRect(1).height(), qRound(normal * 48.0 / 69));
+
+    QTest::keyClick(chart, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(chart->zoom(), 125);
+    QCOMPARE(chart->pictureRect(1).width(), qRound(normal * 1.25));
+    QTest::keyClick(chart, Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(chart->zoom(), 150);
+    QTest::keyClick(chart, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(chart->zoom(), 100);
+    QCOMPARE(chart->pictureRect(1).width(), normal);
+    QTest::keyClick(chart, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(chart->zoom(), 80);
+    QCOMPARE(chart->pictureRect(1).width(), qRound(normal * 0.8));
+
+    // Down to the smallest step and up to the largest, where the action
+    // that would go further is off.
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(chart, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(chart->zoom(), 50);
+    QVERIFY(!program.action("zoomOutAction")->isEnabled());
+    QVERIFY(program.action("zoomInAction")->isEnabled());
+    for (int i = 0; i < 12; ++i)
+        program.action("zoomInAction")->trigger();
+    QCOMPARE(chart->zoom(), 300);
+    QCOMPARE(chart->pictureRect(1).width(), normal * 3);
+    QVERIFY(!program.action("zoomInAction")->isEnabled());
+    // The picture as drawn is stretched to its new size.
+    QCOMPARE(chart->shownPicture(1).deviceIndependentSize().toSize(), chart->pictureRect(1).size());
+    QTRY_VERIFY(program.mainWindow.scrollArea()->verticalScrollBar()->maximum() > 0);
+
+    QCOMPARE(log.lines.filter(QStringLiteral("zoom ")),
+             (QStringList{"zoom 125", "zoom 150", "zoom 100", "zoom 80", "zoom 67", "zoom 50",
+                          "zoom 67", "zoom 80", "zoom 100", "zoom 125", "zoom 150", "zoom 200",
+                          "zoom 250", "zoom 300"}));
+}
+
+void TestLearnFlag::sharpPictures() {
+    // Under QT_SCALE_FACTOR=2 (test_learnflag_scaled) the pictures are
+    // stretched to twice their size in pixels; at 1 to their size.
+    Program program(m_data.path());
+    QVERIFY(program.start());
+    Chart* chart = program.chart();
+    const qreal ratio = chart->devicePixelRatioF();
+    for (int k : {1, 11, 32}) {
+        const QPixmap shown = chart->shownPicture(k);
+        QCOMPARE(shown.devicePixelRatio(), ratio);
+        QCOMPARE(shown.size(), (QSizeF(chart->pictureRect(k).size()) * ratio).toSize());
+    }
+    // Drawn pixel for pixel: the picture's colour right up to its edges.
+    const QImage shot = chart->grab().toImage();
+    const QRect picture = chart->pictureRect(5);
+    const QRect inDevice(QPointF(picture.topLeft()).toPoint() * ratio,
+                         QSizeF(picture.size() * ratio).toSize());
+    QVERIFY(widgettest::allPixels(shot.copy(inDevice), colourOf(5).rgb()));
+}
+
+void TestLearnFlag::hideAndReveal() {
+    EventLog log;
+    Program program(m_data.path());
+    QVERIFY(program.start());
+    Chart* chart = program.chart();
+    QCOMPARE(program.shownNames(), allNames());
+    // A click selects a flag but reveals nothing while the names show.
+    program.click(7);
+    QCOMPARE(chart->selected(), 7);
+    QCOMPARE(program.shownNames(), allNames());
+
+    QTest::keyClick(&program.mainWindow, Qt::Key_H, Qt::ControlModifier);
+    QVERIFY(program.action("hideNamesAction")->isChecked());
+    QVERIFY(chart->namesHidden());
+    QCOMPARE(program.shownNames(), QStringList(FlagCount, QStringLiteral("?")));
+
+    // By mouse: a click reveals, a second one conceals.
+    program.click(5);
+    QCOMPARE(chart->selected(), 5);
+    QCOMPARE(chart->shownName(5), QStringLiteral("5 (FIVE)"));
+    QCOMPARE(program.shownNames().count(QStringLiteral("?")), FlagCount - 1);
+    program.click(20);
+    QCOMPARE(chart->shownName(20), QStringLiteral("EMERGENCY"));
+    program.click(5);
+    QCOMPARE(chart->shownName(5), QStringLiteral("?"));
+    // By keys: Enter and Space on the selected flag.
+    QTest::keyClick(chart, Qt::Key_Right);
+    QCOMPARE(chart->selected(), 6);
+    QTest::keyClick(chart, Qt::Key_Return);
+    QCOMPARE(chart->shownName(6), QStringLiteral("6 (SIX)"));
+    QTest::keyClick(chart, Qt::Key_Space);
+    QCOMPARE(chart->shownName(6), QStringLiteral("?"));
+    QTest::keyClick(chart, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(chart->shownName(6), QStringLiteral("6 (SIX)"));
+    // A click beside the flags changes nothing.
+    QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(chart->selected(), 6);
+
+    // What is drawn under a hidden flag is not its name: the strip under
+    // flag 5 now looks the same as under every other hidden flag.
+    const QImage shot = chart->grab().toImage();
+    QCOMPARE(shot.copy(chart->nameRect(5)), shot.copy(chart->nameRect(4)));
+    QVERIFY(shot.copy(chart->nameRect(20)) != shot.copy(chart->nameRect(4)));
+
+    // Showing the names and hiding them again leaves nothing revealed.
+    QTest::keyClick(&program.mainWindow, Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(program.shownNames(), allNames());
+    program.action("hideNamesAction")->trigger();
+    QCOMPARE(program.shownNames(), QStringList(FlagCount, QStringLiteral("?")));
+
+    QCOMPARE(log.lines.mid(1),
+             (QStringList{"names hidden", "reveal 5", "reveal 20", "conceal 5", "reveal 6",
+                          "conceal 6", "reveal 6", "names shown", "names hidden"}));
+}
+
+void TestLearnFlag::keys_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to"); // 0: the flag under "from", in the next row
+    QTest::newRow("right") << 1 << int(Qt::Key_Right) << 2;
+    QTest::newRow("right into the next group") << 10 << int(Qt::Key_Right) << 11;
+    QTest::newRow("right at the end") << 32 << int(Qt::Key_Right) << 32;
+    QTest::newRow("left") << 15 << int(Qt::Key_Left) << 14;
+    QTest::newRow("left at the start") << 1 << int(Qt::Key_Left) << 1;
+    QTest::newRow("home") << 20 << int(Qt::Key_Home) << 1;
+    QTest::newRow("end") << 3 << int(Qt::Key_End) << 32;
+    QTest::newRow("down") << 15 << int(Qt::Key_Down) << 0;
+    QTest::newRow("down at the end") << 32 << int(Qt::Key_Down) << 32;
+    QTest::newRow("up at the start") << 2 << int(Qt::Key_Up) << 2;
+}
+
+void TestLearnFlag::keys() {
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+    Program program(m_data.path());
+    QVERIFY(program.start(QSize(700, 400))); // a few columns, more rows than fit
+    Chart* chart = program.chart();
+    const int columns = chart->columns();
+    QVERIFY(columns >= 2 && columns < 10);
+    if (to == 0)
+        to = from + columns; // special flags: a full row below
+    chart->setSelected(from);
+    QTest::keyClick(chart, Qt::Key(key));
+    QCOMPARE(chart->selected(), to);
+    // Up goes back where down came from.
+    if (key == Qt::Key_Down && to != from) {
+        QTest::keyClick(chart, Qt::Key_Up);
+        QCOMPARE(chart->selected(), from);
+        QTest::keyClick(chart, Qt::Key_Down);
+    }
+    // The selected flag is scrolled into view and framed.
+    const QWidget* viewport = program.mainWindow.scrollArea()->viewport();
+    const QRect seen(chart->mapFrom(viewport, QPoint(0, 0)), viewport->size());
+    QTRY_VERIFY(seen.contains(chart->cellRect(to)));
+    const QImage shot = chart->grab().toImage();
+    const QRect frame = chart->cellRect(to).adjusted(-3, -3, 3, 3);
+    QCOMPARE(shot.pixelColor(frame.left(), frame.center().y()),
+             chart->palette().color(QPalette::Highlight));
+}
+
+void TestLearnFlag::accessibleTree() {
+    Program program(m_data.path());
+    QVERIFY(program.start());
+    Chart* chart = program.chart();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(chart);
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->childCount(), FlagCount);
+    auto names = [list] {
+        QStringList n;
+        for (int i = 0; i < list->childCount(); ++i)
+            n.append(list->child(i)->text(QAccessible::Name));
+        return n;
+    };
+    for (int i = 0; i < FlagCount; ++i) {
+        QAccessibleInterface* item = list->child(i);
+        QCOMPARE(item->role(), QAccessible::ListItem);
+        QCOMPARE(item->parent(), list);
+        QCOMPARE(list->indexOfChild(item), i);
+        QCOMPARE(list->child(i), item); // the same object every time
+        QCOMPARE(item->rect().size(), chart->cellRect(i + 1).size());
+        QCOMPARE(list->childAt(item->rect().center().x(), item->rect().center().y()), item);
+    }
+    QCOMPARE(names(), allNames());
+    // The headings are not among the items.
+    for (const auto& group : learnflag::ChartGroups)
+        QVERIFY(!names().contains(QString::fromUtf16(group.heading)));
+
+    // The selected item, focused with the chart.
+    chart->setSelected(3);
+    QVERIFY(list->child(2)->state().selected);
+    QVERIFY(list->child(2)->state().focused);
+    QVERIFY(!list->child(3)->state().selected);
+    QCOMPARE(list->focusChild(), list->child(2));
+
+    // Hidden names: "Flaga N", and nothing else about an item names it.
+    program.action("hideNamesAction")->trigger();
+    QStringList hidden;
+    for (int k = 1; k <= FlagCount; ++k)
+        hidden.append(QStringLiteral("Flaga %1").arg(k));
+    QCOMPARE(names(), hidden);
+    const QStringList flagNames = allNames();
+    for (QAccessibleInterface* iface : {list, list->child(4)}) {
+        for (QAccessible::Text t : {QAccessible::Name, QAccessible::Description, QAccessible::Value,
+                                    QAccessible::Help, QAccessible::Accelerator})
+            for (const QString& name : flagNames)
+                QVERIFY2(!iface->text(t).contains(name), qPrintable(name));
+    }
+    QVERIFY(chart->toolTip().isEmpty());
+
+    // Pressing an item reveals its name, as a click does.
+    QAccessibleActionInterface* press = list->child(4)->actionInterface();
+    QVERIFY(press);
+    press->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(chart->selected(), 5);
+    QCOMPARE(list->child(4)->text(QAccessible::Name), QStringLiteral("5 (FIVE)"));
+    QCOMPARE(list->child(5)->text(QAccessible::Name), QStringLiteral("Flaga 6"));
+}
+
+void TestLearnFlag::pdf() {
+    EventLog log;
+    Program program(m_data.path());
+    QVERIFY(program.start());
+    // Hidden names and zoom do not touch the page.
+    program.action("hideNamesAction")->trigger();
+    program.action("zoomInAction")->trigger();
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("tablica.pdf"));
+    QVERIFY(program.mainWindow.savePdf(file));
+    QCOMPARE(log.lines.last(), QStringLiteral("pdf saved ") + file);
+    QCOMPARE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList{"tablica.pdf"});
+
+    // One page, A4 portrait.
+    const QString info = run(QStringLiteral("pdfinfo"), {file}).value_or(QString());
+    QVERIFY2(!info.isEmpty(), "pdfinfo");
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(
+                 QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"))),
+             qPrintable(info));
+    QVERIFY(info.contains(QString::fromUtf8("Vexilo – tablica flag")));
+
+    // The names as text: the title, the headings and every flag.
+    const QString text =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")})
+            .value_or(QString());
+    QVERIFY2(!text.isEmpty(), "pdftotext");
+    QVERIFY(text.contains(QString::fromUtf8("Vexilo – tablica flag")));
+    for (const auto& group : learnflag::ChartGroups)
+        QVERIFY2(text.contains(QString::fromUtf16(group.heading)),
+                 qPrintable(QString::fromUtf16(group.heading)));
+    for (const QString& name : allNames())
+        QVERIFY2(text.contains(name), qPrintable(name));
+
+    // The pictures: every flag's colour on the rendered page, large enough,
+    // and in reading order.
+    const QString png = out.filePath(QStringLiteral("page"));
+    QVERIFY(run(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+                 QStringLiteral("-singlefile"), file, png}));
+    const QImage page(png + QStringLiteral(".png"));
+    QVERIFY(!page.isNull());
+    QCOMPARE(page.width() < page.height(), true);
+    QPointF previous(-1, -1);
+    for (int k = 1; k <= FlagCount; ++k) {
+        QRect found;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (near(page.pixelColor(x, y), colourOf(k), 6))
+                    found |= QRect(x, y, 1, 1);
+        // At 50 dpi, a centimetre is about 20 pixels: pictures several
+        // centimetres wide.
+        QVERIFY2(found.width() >= 50,
+                 qPrintable(QStringLiteral("flag %1: %2 px wide").arg(k).arg(found.width())));
+        const QPointF centre = QRectF(found).center();
+        QVERIFY(centre.y() > previous.y() + 5 ||
+                (std::abs(centre.y() - previous.y()) <= 5 && centre.x() > previous.x()));
+        previous = centre;
+    }
+}
+
+void TestLearnFlag::pdfUnwritable_data() {
+    QTest::addColumn<QString>("where"); // inside the test's folder
+    QTest::newRow("folder that is a file") << "plik/tablica.pdf";
+    QTest::newRow("no such folder") << "brak/tablica.pdf";
+    QTest::newRow("a folder by that name") << "folder.pdf";
+}
+
+void TestLearnFlag::pdfUnwritable() {
+    QFETCH(QString, where);
+    QTemporaryDir out;
+    QVERIFY(bmpfixture::write(out.filePath(QStringLiteral("plik")), "not a folder"));
+    QVERIFY(QDir(out.path()).mkdir(QStringLiteral("folder.pdf")));
+    const QStringList before = QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    EventLog log;
+    Program program(m_data.path());
+    QVERIFY(program.start());
+    const QString file = out.filePath(where);
+    BoxCloser closer;
+    QVERIFY(!program.mainWindow.savePdf(file));
+    QCOMPARE(closer.boxes.size(), 1);
+    const widgettest::SeenBox box = closer.boxes.first();
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY2(box.text.startsWith(QStringLiteral("Nie udało się zapisać pliku ") + file + ": "),
+             qPrintable(box.text));
+    QVERIFY2(box.text.size() >
+                 QStringLiteral("Nie udało się zapisać pliku : ").size() + file.size(),
+             "the reason is given");
+    QVERIFY(log.lines.contains(QStringLiteral("pdf failed ") + file));
+    // Nothing written, no temporary file left.
+    QCOMPARE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
+    QVERIFY(QDir(out.filePath(QStringLiteral("folder.pdf"))).isEmpty());
+}
+
+void TestLearnFlag::startTrainer_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("kind"); // "missing", "not executable", "folder", "program"
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("findflag missing") << "findflag"
+                                      << "missing"
+                                      << "nie ma pliku %1";
+    QTest::newRow("nameflag missing") << "nameflag"
+                                      << "missing"
+                                      << "nie ma pliku %1";
+    QTest::newRow("not executable") << "findflag"
+                                    << "not executable"
+                                    << "plik %1 nie jest programem";
+    QTest::newRow("a folder") << "nameflag"
+                              << "folder"
+                              << "plik %1 nie jest programem";
+    QTest::newRow("findflag") << "findflag"
+                              << "program"
+                              << "";
+    QTest::newRow("nameflag") << "nameflag"
+                              << "program"
+                              << "";
+}
+
+void TestLearnFlag::startTrainer() {
+    QFETCH(QString, program);
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir bin;
+    const QString file = bin.filePath(program);
+    const QString started = bin.filePath(QStringLiteral("started"));
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir(bin.path()).mkdir(program));
+    } else if (kind != QLatin1String("missing")) {
+        // A stand-in that leaves a mark and ends at once.
+        QVERIFY(
+            bmpfixture::write(file, "#!/bin/sh\necho \"$0\" > \"$(dirname \"$0\")/started\"\n"));
+        if (kind == QLatin1String("program"))
+            QVERIFY(QFile::setPermissions(file, QFile::permissions(file) | QFile::ExeOwner));
+    }
+    EventLog log;
+    Program learn(m_data.path());
+    learn.mainWindow.setTrainerFolder(bin.path());
+    QVERIFY(learn.start());
+    BoxCloser closer;
+    const char* action =
+        program == QLatin1String("findflag") ? "startFindflagAction" : "startNameflagAction";
+    learn.action(action)->trigger();
+    if (reason.isEmpty()) {
+        QVERIFY(closer.boxes.isEmpty());
+        QCOMPARE(log.lines.last(), QStringLiteral("start ") + program);
+        QTRY_VERIFY(QFile::exists(started));
+        QTRY_COMPARE(QFile(started).size(), qint64(file.toUtf8().size() + 1));
+    } else {
+        const QString why = reason.arg(file);
+        QCOMPARE(closer.boxes.size(), 1);
+        QCOMPARE(closer.boxes.first().icon, QMessageBox::Critical);
+        QCOMPARE(closer.boxes.first().text,
+                 QStringLiteral("Nie udało się uruchomić programu %1: %2.").arg(program, why));
+        QCOMPARE(log.lines.filter(QStringLiteral("start")),
+                 QStringList{QStringLiteral("start failed %1: %2").arg(program, why)});
+        QVERIFY(!QFile::exists(started));
+    }
+}
+
+void TestLearnFlag::aboutWindow() {
+    Program program(m_data.path());
+    QVERIFY(program.start());
+    QVERIFY(program.aboutWindow.isHidden());
+    program.action("aboutAction")->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(&program.aboutWindow));
+    QCOMPARE(program.aboutWindow.windowTitle(), QStringLiteral("O programie"));
+    QCOMPARE(program.aboutWindow.productName()->caption(), QStringLiteral("Vexilo"));
+    QCOMPARE(program.aboutWindow.version()->caption(), QStringLiteral("v.1.0"));
+    // Its own icon, not the stand-in for a missing one.
+    const QImage icon = program.aboutWindow.icon()->picture();
+    QCOMPARE(icon, QImage(QStringLiteral(":/icons/learnflag.xpm")));
+    QVERIFY(!icon.isNull());
+    program.aboutWindow.okButton()->click();
+    QVERIFY(program.aboutWindow.isHidden());
+    QVERIFY(program.mainWindow.isVisible());
+}
+
+void TestLearnFlag::closing() {
+    EventLog log;
+    Program program(m_data.path());
+    QVERIFY(program.start());
+    QTest::keyClick(&program.mainWindow, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(program.mainWindow.isHidden());
+    QCOMPARE(m_ends, 1);
+    QCOMPARE(log.lines.last(), QStringLiteral("exit"));
+}
+
+void TestLearnFlag::badPictures() {
+    QTemporaryDir data;
+    QVERIFY(writePictures(data.path()));
+    // Bad files of every kind in some places: malformed bitmaps, a missing
+    // file, a folder, links, a named pipe, a device. (Not the file without
+    // read permission: it can be read where the tests run as root.)
+    QList<corpus::Entry> bad;
+    int malformed = 0;
+    for (const corpus::Entry& entry : corpus::entries()) {
+        if (entry.valid() || entry.kind == corpus::Kind::Unreadable)
+            continue;
+        if (entry.kind == corpus::Kind::File && ++malformed > 3)
+            continue;
+        bad.append(entry);
+    }
+    QVERIFY(bad.size() >= 8);
+    const QList<int> places = {2, 5, 11, 14, 15, 20, 24, 28, 31, 32};
+    QVERIFY(bad.size() <= places.size());
+    const PictureFolder folder(data.path());
+    QList<int> badPlaces;
+    for (int i = 0; i < bad.size(); ++i) {
+        const int k = places.at(i);
+        corpus::Entry entry = bad.at(i);
+        entry.name = QFileInfo(folder.fileFor(entryByNameIndex(k).picturePath())).fileName();
+        QVERIFY(QFile::remove(natoFolder(data.path()) + QLatin1Char('/') + entry.name));
+        QString error;
+        if (!corpus::create(entry, natoFolder(data.path()), &error))
+            QSKIP(qPrintable(error));
+        badPlaces.append(k);
+    }
+
+    EventLog log;
+    Program program(data.path());
+    QVERIFY(program.start());
+    QCOMPARE(log.lines.first(), QStringLiteral("chart pictures=32 unreadable=%1").arg(bad.size()));
+    QLabel* problem = program.mainWindow.pictureProblem();
+    QVERIFY(problem);
+    QVERIFY(problem->isVisible());
+    QCOMPARE(problem->text(), QStringLiteral("Nie udało się odczytać %1 z 32 plików z folderu %2")
+                                  .arg(bad.size())
+                                  .arg(natoFolder(data.path())));
+
+    Chart* chart = program.chart();
+    const QImage shot = chart->grab().toImage();
+    for (int k = 1; k <= FlagCount; ++k) {
+        const bool empty = badPlaces.contains(k);
+        QCOMPARE(chart->shownPicture(k).isNull(), empty);
+        QCOMPARE(chart->pictures().at(k).readable(), !empty);
+        // An empty frame: no picture colour inside, its name still under it.
+        QCOMPARE(
+            near(shot.pixelColor(chart->pictureRect(k).topLeft() + QPoint(3, 3)), colourOf(k), 2),
+            !empty);
+        QCOMPARE(chart->shownName(k), entryByNameIndex(k).displayName());
+    }
+
+    // The page still has every name and, in the empty frames, the files'
+    // names.
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("druk.pdf"));
+    {
+        QPdfWriter writer(file);
+        learnflag::setUpChartPage(writer);
+        QVERIFY(program.mainWindow.printOn(writer));
+    }
+    QCOMPARE(log.lines.last(), QStringLiteral("printed"));
+    const QString text =
+        run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}).value_or(QString());
+    for (const QString& name : allNames())
+        QVERIFY2(text.contains(name), qPrintable(name));
+    for (int k : badPlaces)
+        QVERIFY2(text.contains(chart->pictures().at(k).fileName()), qPrintable(text));
+}
+
+QTEST_MAIN(TestLearnFlag)
+#include "test_learnflag.moc"
