@@ -25,6 +25,7 @@ from test_a11y_findflag import FLAGS
 MAIN_TITLE = "^Vexilo \N{EN DASH} tablica flag$"
 CHART_READ = r"^chart pictures=32 unreadable=0$"
 PROGRAM_TITLE = "learnflag"  # the title of its message boxes
+NAME_HEIGHT = 24  # a flag's name stands in this many pixels under its picture
 
 # The chart in reading order, as nameflag's buttons: the numeral pennants,
 # the substitutes, the special flags; each (picture file, name shown).
@@ -51,39 +52,59 @@ def chart_colours(folder):
 
 
 class Grab:
-    """A window's pixels (the PPM bytes of DesktopTestCase.grab)."""
+    """A window's pixels (the PPM bytes of DesktopTestCase.grab, 8 or 16
+    bits a channel)."""
 
     def __init__(self, ppm):
-        m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+        m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(255|65535)\s", ppm)
         if not m:
-            raise AssertionError("the window grab is no 8-bit PPM")
+            raise AssertionError("the window grab is no PPM of 8 or 16 bits a channel")
         self.width, self.height = int(m.group(1)), int(m.group(2))
+        self.channel = 1 if m.group(3) == b"255" else 2
+        self.pixel = 3 * self.channel
         self.pixels = ppm[m.end():]
 
     def _point(self, offset):
-        return (offset // 3) % self.width, (offset // 3) // self.width
+        return (offset // self.pixel) % self.width, (offset // self.pixel) // self.width
 
-    def box(self, colour):
+    def _pattern(self, colour):
+        """An 8-bit colour as this grab writes it (16 bits: each byte twice)."""
+        return bytes(b for b in colour for _ in range(self.channel))
+
+    def _at(self, x, y):
+        offset = self.pixel * (y * self.width + x)
+        return self.pixels[offset:offset + self.pixel]
+
+    def box(self, colour, least=4):
         """The rectangle of a one-coloured picture: (left, top, right,
         bottom), right and bottom just outside, in client coordinates; None
-        when the colour is nowhere in the window. (Its first pixel is the
-        top left corner, its last the bottom right one.)"""
-        first = self.pixels.find(colour)
-        while first > 0 and first % 3:
-            first = self.pixels.find(colour, first + 1)
-        if first < 0:
-            return None
-        last = self.pixels.rfind(colour)
-        while last % 3:
-            last = self.pixels.rfind(colour, 0, last + 2)
-        (left, top), (right, bottom) = self._point(first), self._point(last)
-        return left, top, right + 1, bottom + 1
+        when the window shows no such picture. Its top left corner is the
+        first pixel of the colour, in reading order, from which it runs on
+        for `least` pixels or more to the right and down (stray pixels of the
+        colour where two others blend do not)."""
+        pattern = self._pattern(colour)
+        start = 0
+        while True:
+            at = self.pixels.find(pattern, start)
+            if at < 0:
+                return None
+            start = at + 1
+            if at % self.pixel:
+                continue
+            left, top = self._point(at)
+            right, bottom = left, top
+            while right < self.width and self._at(right, top) == pattern:
+                right += 1
+            while bottom < self.height and self._at(left, bottom) == pattern:
+                bottom += 1
+            if right - left >= least and bottom - top >= least:
+                return left, top, right, bottom
 
     def crop(self, rect):
         """The pixels of a client rectangle (left, top, right, bottom)."""
         left, top, right, bottom = rect
         left, right = max(0, left), min(self.width, right)
-        rows = [self.pixels[3 * (y * self.width + left):3 * (y * self.width + right)]
+        rows = [self.pixels[self.pixel * (y * self.width + left):self.pixel * (y * self.width + right)]
                 for y in range(max(0, top), min(self.height, bottom))]
         return b"".join(rows)
 
@@ -157,8 +178,10 @@ class LearnflagTest(desktop.DesktopTestCase):
         main.screenshot("learnflag-main")
         self.assertIn(0, wide, "the first flag is not on the screen")
         self.assert_reading_order(wide)
-        # The pictures keep the proportions of their files (12 x 8).
-        for k, (left, top, right, bottom) in wide.items():
+        # The pictures keep the proportions of their files (12 x 8); those
+        # of the first row show whole.
+        for k in first_row(wide):
+            left, top, right, bottom = wide[k]
             self.assertAlmostEqual((right - left) / (bottom - top), 1.5, delta=0.1, msg=NAMES[k])
 
         g = self.resize(main, 480, 700)
@@ -206,11 +229,11 @@ class LearnflagTest(desktop.DesktopTestCase):
         for k in (0, 1, 2):
             self.assertIn(k, boxes, f"{NAMES[k]} is not on the screen")
 
-        def below(k):
+        def below(k, where=boxes):
             """The strip under flag k's picture, as wide as the picture,
             where its name stands."""
-            left, top, right, bottom = boxes[k]
-            return left, bottom + 1, right, bottom + 1 + (bottom - top) // 2 + 16
+            left, top, right, bottom = where[k]
+            return left, bottom + 1, right, bottom + NAME_HEIGHT
 
         # A click while the names show reveals nothing.
         main.click(*centre(boxes[2]))
@@ -248,7 +271,9 @@ class LearnflagTest(desktop.DesktopTestCase):
         app.wait_event(r"^names shown$")
         self.desktop.park_pointer()
         again = Grab(self.grab(main, unlike=revealed.pixels))
-        self.assertEqual(again.crop(below(2)), shown.crop(below(2)))
+        # Where the flag is now: End and Home may have scrolled the chart.
+        now = {2: again.box(colours[2])}
+        self.assertEqual(again.crop(below(2, now)), shown.crop(below(2)))
         self.quit(app)
 
     # On paper
@@ -264,10 +289,10 @@ class LearnflagTest(desktop.DesktopTestCase):
         self.addCleanup(shutil.rmtree, folder, True)
         app, main = self.start()
 
-        # A file that cannot be made (no one writes in /proc) gives a message
-        # naming it; a good path gives the page.
-        cases = (("/proc/tablica-flag.pdf", "failed"), (os.path.join(folder, "tablica flag.pdf"),
-                                                        "saved"))
+        # A file that cannot be made (its folder is not there) gives a
+        # message naming it; a good path gives the page.
+        cases = ((os.path.join(folder, "brak", "tablica-flag.pdf"), "failed"),
+                 (os.path.join(folder, "tablica flag.pdf"), "saved"))
         for path, outcome in cases:
             with self.subTest(path):
                 main.wait_active()
@@ -343,9 +368,7 @@ class LearnflagTest(desktop.DesktopTestCase):
         colours = chart_colours(folder)
         # Places on the chart (0-based): a missing file, a PNG file by a
         # bitmap's name, a named pipe.
-        spoilt = {1: lambda p: None,
-                  12: lambda p: open(p, "wb").write(b"\x89PNG\r\n\x1a\n" + bytes(64)),
-                  20: os.mkfifo}
+        spoilt = {1: lambda p: None, 12: write_png_header, 20: os.mkfifo}
         for k, spoil in spoilt.items():
             name = os.path.join(folder, CHART[k][0])
             os.remove(name)
@@ -358,6 +381,12 @@ class LearnflagTest(desktop.DesktopTestCase):
             self.assertNotIn(k, boxes, f"{NAMES[k]} shows a picture")
         self.assertIn(0, boxes)
         self.quit(app)
+
+
+def write_png_header(path):
+    """A file that begins as a PNG, not a bitmap."""
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + bytes(64))
 
 
 def process_runs(pid):
