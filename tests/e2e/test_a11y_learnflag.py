@@ -24,7 +24,7 @@ HIDDEN_NAMES = [f"Flaga {n}" for n in range(1, 33)]
 MENUS = {
     "Plik": ("alt+p", "Drukuj\N{HORIZONTAL ELLIPSIS}"),
     "Widok": ("alt+w", "Powiększ"),
-    "Ćwiczenia": ("alt+i", "Znajdź flagę (findflag)"),
+    "Ćwiczenia": ("alt+i", "Znajdź flagę (findflag)"),  # Alt+W is Widok's
     "Pomoc": ("alt+c", "O programie"),
 }
 
@@ -45,10 +45,6 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
             return [item.name for item in items]
 
         self.assertEqual(names(), NAMES)
-        for heading in HEADINGS:
-            with self.subTest(heading=heading):
-                label = main.find(role="label", name=heading)
-                self.assertNotIn(label, items)
 
         # Hidden: only places, in reading order, and no flag named anywhere
         # in the program's windows.
@@ -86,27 +82,44 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
         self.desktop.key("ctrl+q")
         self.assertEqual(app.wait_exit(), 0)
 
+    def test_group_headings_read_as_labels_beside_the_list(self):
+        app = self.start_program("learnflag")
+        app.window(MAIN_TITLE).wait_active()
+        main = self.window(app, MAIN)
+        items = main.find(role="list").children
+        for heading in HEADINGS:
+            with self.subTest(heading=heading):
+                label = main.find(role="label", name=heading)
+                self.assertNotIn(label, items)
+        self.desktop.key("ctrl+q")
+        self.assertEqual(app.wait_exit(), 0)
+
     def test_each_menu_opens_with_a_key_of_its_own(self):
         app = self.start_program("learnflag")
         window = app.window(MAIN_TITLE).wait_active()
-        root = self.application(app)
+        main = self.window(app, MAIN)
+        entries = {n.name: n for n in main.find(role="menu bar").children}
+        self.assertEqual(list(entries), list(MENUS))
+
+        def popup(title):
+            return entries[title].children[0]
 
         def open_menus():
-            return [n for n in root.children if n.role == "menu" and n.showing]
+            return [title for title in MENUS if popup(title).showing]
 
         for title, (keys, first_item) in MENUS.items():
             with self.subTest(title):
                 window.wait_active()
                 self.desktop.key(keys)
-                menu = atspi.wait_until(open_menus, f"the menu {title} to open")[0]
-                self.assertEqual(menu.children[0].name, first_item)
+                self.assertEqual(atspi.wait_until(open_menus, f"a menu to open on {keys}"),
+                                 [title])
+                self.assertEqual(popup(title).children[0].name, first_item)
                 self.desktop.key("Escape")
                 atspi.wait_until(lambda: not open_menus(), f"the menu {title} to close")
                 # Out of the menu bar too, where Escape leaves the focus on it.
                 self.desktop.key("Escape")
         self.desktop.key("ctrl+q")
         self.assertEqual(app.wait_exit(), 0)
-
 
 if __name__ == "__main__":
     desktop.main()
