@@ -152,10 +152,21 @@ class LearnflagTest(desktop.DesktopTestCase):
         by_place = sorted(boxes, key=lambda k: (boxes[k][1], boxes[k][0]))
         self.assertEqual(by_place, sorted(boxes), "the flags are not in reading order")
 
+    def maximized(self, window):
+        return "_NET_WM_STATE_MAXIMIZED" in self.desktop.run(
+            ["xprop", "-id", str(window.id), "_NET_WM_STATE"])
+
     def resize(self, main, width, height):
         """Moves the window to the top left corner of the screen, where all
         of it shows, gives it a new size, as a user dragging its frame would,
-        and waits until it has that size."""
+        and waits until it has that size. A maximized window (mutter
+        maximizes one that starts about as large as the screen) is first
+        restored by a double click on its title bar."""
+        if self.maximized(main):
+            left, right, y = main.title_bar_span()
+            self.desktop.click_at((left + right) // 2, y, repeat=2)
+            desktop.wait_until(lambda: not self.maximized(main), desktop.TIMEOUT,
+                               f"{main!r} to be restored", self.desktop._describe_windows)
         self.desktop.run(["xdotool", "windowmove", str(main.id), "0", "0"])
         self.desktop.run(["xdotool", "windowsize", str(main.id), str(width), str(height)])
         desktop.wait_until(lambda: main.geometry()[2:] == (width, height), desktop.TIMEOUT,
@@ -350,6 +361,7 @@ class LearnflagTest(desktop.DesktopTestCase):
                 desktop.wait_until(lambda: not process_runs(pid), desktop.TIMEOUT,
                                    f"{drill} to end")
                 self.assertTrue(app.running, "learnflag ended with the drill")
+        main.activate()
         self.quit(app)
 
     def test_a_drill_not_beside_it_is_reported(self):
