@@ -274,7 +274,12 @@ void Chart::paintEvent(QPaintEvent* event) {
         const QRect picture = pictureRect(k);
         const QPixmap& shown = m_shown.at(k - 1);
         if (!shown.isNull()) {
-            painter.drawPixmap(picture.topLeft(), shown);
+            // On a whole device pixel, so that it is copied pixel for
+            // pixel at any device pixel ratio.
+            const qreal ratio = shown.devicePixelRatio();
+            painter.drawPixmap(QPointF(std::round(picture.left() * ratio) / ratio,
+                                       std::round(picture.top() * ratio) / ratio),
+                               shown);
         } else {
             // An empty frame with the name of the file that could not be read.
             painter.setPen(colours.color(QPalette::Mid));

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <array>
+#include <thread>
+#include <vector>
 
 namespace vexilo {
 class FlagEntry;
@@ -51,12 +53,20 @@ inline constexpr QSize StandardPictureSize{345, 241};
 // from the same folder. Place k (1..32, the reading order of the chart) is
 // the flag of nameflag's answer button k. A file that cannot be read
 // leaves its place without a picture; reading never throws.
+//
+// Reading takes a good part of the start-up, so it runs on threads of its
+// own from the moment the object is made, while the window builds its
+// menus; the first question about the pictures waits for the reading to
+// end.
 class FlagPictures {
 public:
     explicit FlagPictures(const vexilo::PictureFolder& folder);
+    ~FlagPictures();
+    FlagPictures(const FlagPictures&) = delete;
+    FlagPictures& operator=(const FlagPictures&) = delete;
 
     // k is 1..32.
-    const FlagPicture& at(int k) const { return m_pictures.at(k - 1); }
+    const FlagPicture& at(int k) const;
     int unreadableCount() const;
     // The folder the picture files are in ("<data>/nato!").
     const QString& folder() const { return m_folder; }
@@ -64,8 +74,11 @@ public:
     QSizeF proportions(int k) const;
 
 private:
+    void waitUntilRead() const;
+
     std::array<FlagPicture, 32> m_pictures;
     QString m_folder;
+    mutable std::vector<std::thread> m_readers;
 };
 
 } // namespace learnflag

@@ -47,6 +47,8 @@ MainWindow::MainWindow(const vexilo::PictureFolder& folder)
     setWindowIcon(
         QIcon(QPixmap::fromImage(vexilo::programIcon(QStringLiteral(":/icons/learnflag.xpm")))));
 
+    // The menus while the pictures are being read, then the chart.
+    createMenus();
     m_chart = new Chart(m_pictures);
     m_scrollArea = new QScrollArea(this);
     m_scrollArea->setObjectName(QStringLiteral("chartScrollArea"));
@@ -59,6 +61,8 @@ MainWindow::MainWindow(const vexilo::PictureFolder& folder)
         m_scrollArea->ensureVisible(rect.center().x(), rect.center().y(), rect.width() / 2,
                                     rect.height() / 2);
     });
+    connect(m_chart, &Chart::zoomChanged, this, [this] { updateZoomActions(); });
+    updateZoomActions();
 
     statusBar()->setObjectName(QStringLiteral("statusBar"));
     if (const int unreadable = m_pictures.unreadableCount()) {
@@ -76,7 +80,6 @@ MainWindow::MainWindow(const vexilo::PictureFolder& folder)
         statusBar()->addPermanentWidget(m_pictureProblem, 1);
     }
 
-    createMenus();
     m_chart->setFocus();
     // Room for eight flags side by side at the normal size, where the
     // screen has it.
@@ -123,8 +126,6 @@ void MainWindow::createMenus() {
     vexilo::connectGuarded(m_zoomOut, &QAction::triggered, this, [this] { m_chart->zoomOut(); });
     vexilo::connectGuarded(m_zoomReset, &QAction::triggered, this,
                            [this] { m_chart->setZoom(100); });
-    connect(m_chart, &Chart::zoomChanged, this, [this] { updateZoomActions(); });
-    updateZoomActions();
     view->addSeparator();
     m_hideNames = action(view, QStringLiteral("&Ukryj nazwy"), "hideNamesAction",
                          {QKeySequence(Qt::CTRL | Qt::Key_H)});
@@ -176,12 +177,18 @@ bool MainWindow::printOn(QPagedPaintDevice& device) {
 }
 
 void MainWindow::savePdfAs() {
-    QString file =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz jako PDF"),
-                                     QDir(m_pdfFolder).filePath(QStringLiteral("tablica-flag.pdf")),
-                                     QStringLiteral("Dokumenty PDF (*.pdf)"));
-    if (file.isEmpty())
+    // The dialog adds ".pdf" to a name without it before it asks whether
+    // to replace a file of that name.
+    QFileDialog dialog(this, QStringLiteral("Zapisz jako PDF"), m_pdfFolder,
+                       QStringLiteral("Dokumenty PDF (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(QStringLiteral("tablica-flag.pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    QString file = dialog.selectedFiles().constFirst();
+    // A dialog of the desktop's may not have added it.
     if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         file += QLatin1String(".pdf");
     m_pdfFolder = QFileInfo(file).absolutePath();

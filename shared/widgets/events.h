@@ -2,8 +2,8 @@
 
 #include <QLoggingCategory>
 
-// The programs' event log for end-to-end tests: category "vexilo.events",
-// debug level, off unless switched on with
+// The programs' event log for end-to-end tests and benchmarks: category
+// "vexilo.events", debug level, off unless switched on with
 // QT_LOGGING_RULES="vexilo.events.debug=true". Lines read
 // "vexilo.events: <event>". The events:
 //   activate                          the main window's mainWindowActivated() runs
@@ -13,4 +13,13 @@
 //   message "<title>" "<text>"        a message box opens
 //   message closed                    ... and closes again
 //   exit                              the program asks to end
+// learnflag's:
+//   chart pictures=32 unreadable=<n>  the chart has its pictures, before its first paint
+//   names hidden | names shown        "Ukryj nazwy" switched
+//   reveal <k> | conceal <k>          place k's name revealed or concealed (names hidden)
+//   zoom <percent>                    the pictures' size changed
+//   pdf saved <file> | pdf failed <file>
+//   printed                           the chart went to the printer
+//   start <program>                   findflag or nameflag started
+//   start failed <program>: <reason>  ... or not
 Q_DECLARE_LOGGING_CATEGORY(lcEvents)

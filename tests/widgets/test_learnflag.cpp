@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -147,6 +148,7 @@ private Q_SLOTS:
     void keys();
     void accessibleTree();
     void pdf();
+    void pdfThroughDialog();
     void pdfUnwritable_data();
     void pdfUnwritable();
     void startTrainer_data();
@@ -414,8 +416,9 @@ void TestLearnFlag::zoom() {
 }
 
 void TestLearnFlag::sharpPictures() {
-    // Under QT_SCALE_FACTOR=2 (test_learnflag_scaled) the pictures are
-    // stretched to twice their size in pixels; at 1 to their size.
+    // Under QT_SCALE_FACTOR=2 or 1.5 (test_learnflag_scaled...) the
+    // pictures are stretched to that many times their size in pixels; at 1
+    // to their size.
     Program program(m_data.path());
     QVERIFY(program.start());
     Chart* chart = program.chart();
@@ -428,8 +431,8 @@ void TestLearnFlag::sharpPictures() {
     // Drawn pixel for pixel: the picture's colour right up to its edges.
     const QImage shot = chart->grab().toImage();
     const QRect picture = chart->pictureRect(5);
-    const QRect inDevice(QPointF(picture.topLeft()).toPoint() * ratio,
-                         QSizeF(picture.size() * ratio).toSize());
+    const QRect inDevice((QPointF(picture.topLeft()) * ratio).toPoint(),
+                         chart->shownPicture(5).size());
     QVERIFY(widgettest::allPixels(shot.copy(inDevice), colourOf(5).rgb()));
 }
 
@@ -653,6 +656,37 @@ void TestLearnFlag::pdf() {
                 (std::abs(centre.y() - previous.y()) <= 5 && centre.x() > previous.x()));
         previous = centre;
     }
+}
+
+void TestLearnFlag::pdfThroughDialog() {
+    EventLog log;
+    Program program(m_data.path());
+    QVERIFY(program.start());
+    QTemporaryDir out;
+    // The name typed without ".pdf": the dialog adds it.
+    QTimer answer;
+    bool asked = false;
+    connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || asked)
+            return;
+        asked = true;
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Zapisz jako PDF"));
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        dialog->setDirectory(out.path());
+        dialog->selectFile(QStringLiteral("moja tablica"));
+        static_cast<QDialog*>(dialog)->accept(); // as the Save button does
+    });
+    answer.start(5);
+    QTest::keyClick(&program.mainWindow, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(asked);
+    const QString file = out.filePath(QStringLiteral("moja tablica.pdf"));
+    QCOMPARE(log.lines.last(), QStringLiteral("pdf saved ") + file);
+    QCOMPARE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList{"moja tablica.pdf"});
+    QFile pdf(file);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
 }
 
 void TestLearnFlag::pdfUnwritable_data() {
