@@ -134,7 +134,7 @@ void MainWindow::createMenus() {
         vexilo::guarded([this, hidden] { m_chart->setNamesHidden(hidden); });
     });
 
-    QMenu* drills = menuBar()->addMenu(QStringLiteral("Ć&wiczenia"));
+    QMenu* drills = menuBar()->addMenu(QStringLiteral("Ćw&iczenia"));
     vexilo::connectGuarded(
         action(drills, QStringLiteral("&Znajdź flagę (findflag)"), "startFindflagAction"),
         &QAction::triggered, this, [this] { startTrainer(QStringLiteral("findflag")); });

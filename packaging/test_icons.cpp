@@ -16,9 +16,11 @@ private slots:
 void IconsTest::pngIsXpmScaledPixelForPixel_data() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<int>("size");
-    for (const char* program : {"findflag", "nameflag"}) {
+    // Every program the build makes icons for (packaging/CMakeLists.txt).
+    const QStringList programs = QStringLiteral(PROGRAMS).split(QLatin1Char(','));
+    for (const QString& program : programs) {
         for (int size : {32, 64, 128, 256}) {
-            QTest::addRow("%s %d", program, size) << QString::fromLatin1(program) << size;
+            QTest::addRow("%s %d", qPrintable(program), size) << program << size;
         }
     }
 }

@@ -11,10 +11,12 @@ Two ways to run:
 For each prefix and program: the desktop entry, its icons and the metainfo
 file lie where the desktop looks for them and agree with each other; the
 program named by the entry's Exec= starts, shows its main window with
-the window class the entry names and its first round, and no message box
-(the folder message would say that it found no pictures). A copy of the
-program without the pictures beside it does show a message box: the
-pictures a program finds are those of its own prefix.
+the window class the entry names and its pictures: the trainers their
+first round and no message box (the folder message would say that they
+found no pictures), learnflag its chart with every picture read. A copy
+of the program without the pictures beside it says so (the trainers in a
+message box, learnflag by the count of unreadable pictures): the pictures
+a program finds are those of its own prefix.
 """
 
 import configparser
@@ -24,12 +26,19 @@ import shutil
 import subprocess
 import tempfile
 import xml.etree.ElementTree as ElementTree
+from collections import namedtuple
 
 import desktop
 
-MAIN_TITLES = {
-    "findflag": r"^Vexilo i USNavy v\.1\.0$",
-    "nameflag": r"^Vexilo v\.2\.0$",
+Installed = namedtuple("Installed", "title ready no_pictures")
+
+# Each program: its main window's title; the event that says it shows its
+# pictures; the event that says it found none.
+PROGRAMS = {
+    "findflag": Installed(r"^Vexilo i USNavy v\.1\.0$", r"^round target=\d+", r'^message "'),
+    "nameflag": Installed(r"^Vexilo v\.2\.0$", r"^round target=\d+", r'^message "'),
+    "learnflag": Installed("^Vexilo \N{EN DASH} tablica flag$", r"^chart pictures=32 unreadable=0$",
+                           r"^chart pictures=32 unreadable=32$"),
 }
 ICON_SIZES = (32, 64, 128, 256)
 
@@ -79,7 +88,7 @@ class InstalledProgramsTest(desktop.DesktopTestCase):
 
     def test_desktop_entry_icons_and_metainfo_agree_with_the_installed_files(self):
         for prefix in self.prefixes:
-            for program in MAIN_TITLES:
+            for program in PROGRAMS:
                 with self.subTest(prefix=prefix, program=program):
                     app_id = f"org.vexilo.{program}"
                     entry = self.entry_of(prefix, program)
@@ -98,17 +107,17 @@ class InstalledProgramsTest(desktop.DesktopTestCase):
                                      app_id + ".desktop")
                     self.assertEqual(metainfo.findtext("provides/binary"), program)
 
-    def test_program_from_the_desktop_entry_shows_its_first_round_with_pictures(self):
+    def test_program_from_the_desktop_entry_shows_its_pictures(self):
         for prefix in self.prefixes:
-            for program, title in MAIN_TITLES.items():
+            for program, installed in PROGRAMS.items():
                 with self.subTest(prefix=prefix, program=program):
                     entry = self.entry_of(prefix, program)
                     # As a launcher runs Exec=: looked up on PATH, here the prefix's bin.
                     path = shutil.which(entry["Exec"], path=os.path.join(prefix, "bin"))
                     self.assertIsNotNone(path, f"Exec={entry['Exec']} is not in {prefix}/bin")
                     app = self.start_program(path)
-                    main = app.window(title)
-                    app.wait_event(r"^round target=\d+")
+                    main = app.window(installed.title)
+                    app.wait_event(installed.ready)
                     app.assert_no_event(r"^message ")
                     self.assertEqual(app.count(r"^message "), 0)
 
@@ -121,11 +130,11 @@ class InstalledProgramsTest(desktop.DesktopTestCase):
                     app.kill()
 
     def test_copy_without_the_pictures_beside_it_reports_the_folder(self):
-        for program in MAIN_TITLES:
+        for program, installed in PROGRAMS.items():
             with self.subTest(program=program):
-                installed = os.path.join(self.prefixes[0], "bin", program)
-                app = self.start_program(self.program_copy(installed, pictures=False))
-                app.wait_event(r'^message "')
+                path = os.path.join(self.prefixes[0], "bin", program)
+                app = self.start_program(self.program_copy(path, pictures=False))
+                app.wait_event(installed.no_pictures)
                 app.kill()
 
 

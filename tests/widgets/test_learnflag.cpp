@@ -225,9 +225,9 @@ void TestLearnFlag::actions_data() {
     QTest::newRow("hide names") << "hideNamesAction"
                                 << "&Widok"
                                 << "&Ukryj nazwy" << QKeySequence(Qt::CTRL | Qt::Key_H);
-    QTest::newRow("findflag") << "startFindflagAction" << QString::fromUtf8("Ć&wiczenia")
+    QTest::newRow("findflag") << "startFindflagAction" << QString::fromUtf8("Ćw&iczenia")
                               << QString::fromUtf8("&Znajdź flagę (findflag)") << none;
-    QTest::newRow("nameflag") << "startNameflagAction" << QString::fromUtf8("Ć&wiczenia")
+    QTest::newRow("nameflag") << "startNameflagAction" << QString::fromUtf8("Ćw&iczenia")
                               << QString::fromUtf8("&Nazwij flagę (nameflag)") << none;
     QTest::newRow("about") << "aboutAction"
                            << "Pomo&c"

@@ -269,17 +269,21 @@ void TestFlagPictures::pictureShowsItsDesign() {
 
 void TestFlagPictures::icon_data() {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("roundWithClearCorners");
+    QTest::addColumn<QList<QPoint>>("seeThrough");
 
     // findflag's globe is see-through outside its disc; nameflag's picture
-    // fills its square.
-    QTest::newRow("findflag") << QStringLiteral("findflag.xpm") << true;
-    QTest::newRow("nameflag") << QStringLiteral("nameflag.xpm") << false;
+    // fills its square; learnflag's sheet leaves the corners beside its
+    // shadow clear. An empty list: no see-through pixel at all.
+    QTest::newRow("findflag") << QStringLiteral("findflag.xpm")
+                              << QList<QPoint>{{0, 0}, {31, 0}, {0, 31}, {31, 31}};
+    QTest::newRow("nameflag") << QStringLiteral("nameflag.xpm") << QList<QPoint>{};
+    QTest::newRow("learnflag") << QStringLiteral("learnflag.xpm")
+                               << QList<QPoint>{{31, 0}, {0, 31}};
 }
 
 void TestFlagPictures::icon() {
     QFETCH(QString, file);
-    QFETCH(bool, roundWithClearCorners);
+    QFETCH(QList<QPoint>, seeThrough);
 
     // The sixteen colours of the classic VGA palette.
     const QSet<QRgb> palette = {
@@ -307,13 +311,11 @@ void TestFlagPictures::icon() {
                                      .arg(hex(pixel))));
         }
 
-    if (roundWithClearCorners) {
-        for (const QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)})
-            QCOMPARE(qAlpha(image.pixel(corner)), 0);
-        QCOMPARE(qAlpha(image.pixel(16, 16)), 255);
-    } else {
+    for (const QPoint point : seeThrough)
+        QCOMPARE(qAlpha(image.pixel(point)), 0);
+    QCOMPARE(qAlpha(image.pixel(16, 16)), 255);
+    if (seeThrough.isEmpty())
         QCOMPARE(clear, 0);
-    }
 }
 
 QTEST_GUILESS_MAIN(TestFlagPictures)

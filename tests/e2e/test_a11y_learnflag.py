@@ -1,0 +1,125 @@
+"""learnflag through the accessibility bus, as a screen reader's user reads
+the chart: a list of 32 items named after their flags, the group headings
+beside it; with the names hidden (Ctrl+H) the items are "Flaga 1" to
+"Flaga 32" and nothing on the bus names a flag, until one is revealed,
+which the bus announces.
+
+The keys go to the window as real input; everything else is read from the
+bus. The tree of the main window as the bus shows it is saved as
+a11y-learnflag-main.txt beside the screenshots.
+"""
+
+import re
+
+import atspi
+import desktop
+from test_a11y_findflag import assert_gives_no_flag_away
+from test_learnflag import HEADINGS, MAIN_TITLE, NAMES
+
+MAIN = "Vexilo \N{EN DASH} tablica flag"
+HIDDEN_NAMES = [f"Flaga {n}" for n in range(1, 33)]
+
+# The menu bar: each menu's key (Alt and its underlined letter) and its
+# first item, by which the open menu is known on the bus.
+MENUS = {
+    "Plik": ("alt+p", "Drukuj\N{HORIZONTAL ELLIPSIS}"),
+    "Widok": ("alt+w", "Powiększ"),
+    "Ćwiczenia": ("alt+i", "Znajdź flagę (findflag)"),  # Alt+W is Widok's
+    "Pomoc": ("alt+c", "O programie"),
+}
+
+
+class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
+    def test_chart_reads_as_a_list_that_keeps_the_names_while_they_are_hidden(self):
+        app = self.start_program("learnflag")
+        app.window(MAIN_TITLE).wait_active()
+        app.wait_event(r"^chart pictures=32 unreadable=0$")
+        main = self.window(app, MAIN)
+        chart = main.find(role="list")
+        self.save_tree(main, "a11y-learnflag-main")
+
+        items = chart.children
+        self.assertEqual([item.role for item in items], ["list item"] * 32)
+
+        def names():
+            return [item.name for item in items]
+
+        self.assertEqual(names(), NAMES)
+
+        # Hidden: only places, in reading order, and no flag named anywhere
+        # in the program's windows.
+        self.desktop.key("ctrl+h")
+        app.wait_event(r"^names hidden$")
+        atspi.wait_until(lambda: names() == HIDDEN_NAMES, "the items named by their places")
+        assert_gives_no_flag_away(self, self.application(app))
+
+        # A reveal of the selected flag (Home: the first; Right: the next)
+        # names that one item, and the bus says so.
+        for keys, place in ((("Home", "Return"), 1), (("Right", "space"), 2)):
+            with self.subTest(keys=keys):
+                mark = self.events.mark()
+                self.desktop.key(*keys)
+                app.wait_event(f"^reveal {place}$")
+                item = items[place - 1]
+                self.events.wait_name(item, since=mark)
+                atspi.wait_until(lambda: item.name == NAMES[place - 1], "the revealed name")
+                others = {other.key for other in items} - {item.key}
+                self.assertFalse(self.events.changed(since=mark) & others,
+                                 "other items changed their names")
+        revealed = items[:2]
+        self.assertEqual(names(), NAMES[:2] + HIDDEN_NAMES[2:])
+        assert_gives_no_flag_away(self, self.application(app), allowed=revealed)
+
+        # Concealed again, it is a place once more.
+        self.desktop.key("Left", "Return")
+        app.wait_event(r"^conceal 1$")
+        atspi.wait_until(lambda: items[0].name == "Flaga 1", "the first item concealed")
+
+        self.desktop.key("ctrl+h")
+        app.wait_event(r"^names shown$")
+        atspi.wait_until(lambda: names() == NAMES, "the names back on every item")
+
+        self.desktop.key("ctrl+q")
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_group_headings_read_as_labels_beside_the_list(self):
+        app = self.start_program("learnflag")
+        app.window(MAIN_TITLE).wait_active()
+        main = self.window(app, MAIN)
+        items = main.find(role="list").children
+        for heading in HEADINGS:
+            with self.subTest(heading=heading):
+                label = main.find(role="label", name=heading)
+                self.assertNotIn(label, items)
+        self.desktop.key("ctrl+q")
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_each_menu_opens_with_a_key_of_its_own(self):
+        app = self.start_program("learnflag")
+        window = app.window(MAIN_TITLE).wait_active()
+        main = self.window(app, MAIN)
+        entries = {n.name: n for n in main.find(role="menu bar").children}
+        self.assertEqual(list(entries), list(MENUS))
+
+        def popup(title):
+            return entries[title].children[0]
+
+        def open_menus():
+            return [title for title in MENUS if popup(title).showing]
+
+        for title, (keys, first_item) in MENUS.items():
+            with self.subTest(title):
+                window.wait_active()
+                self.desktop.key(keys)
+                self.assertEqual(atspi.wait_until(open_menus, f"a menu to open on {keys}"),
+                                 [title])
+                self.assertEqual(popup(title).children[0].name, first_item)
+                self.desktop.key("Escape")
+                atspi.wait_until(lambda: not open_menus(), f"the menu {title} to close")
+                # Out of the menu bar too, where Escape leaves the focus on it.
+                self.desktop.key("Escape")
+        self.desktop.key("ctrl+q")
+        self.assertEqual(app.wait_exit(), 0)
+
+if __name__ == "__main__":
+    desktop.main()
