@@ -9,7 +9,8 @@
 //                         button): fork to its first paint
 //   startup/<program>     fork to the program's first screen: the event
 //                         that precedes it in the event log (findflag,
-//                         nameflag: `round`), then the first flush of a
+//                         nameflag: `round`; learnflag: `chart`), then
+//                         the first flush of a
 //                         window to the screen after it
 //
 // "Painted" is read from Qt's own log of widget painting (category
@@ -66,6 +67,7 @@ const Program Programs[] = {
     {"text_window", {BAREWINDOW_PROGRAM, "--text"}, nullptr},
     {"findflag", {FINDFLAG_PROGRAM}, "vexilo.events: round "},
     {"nameflag", {NAMEFLAG_PROGRAM}, "vexilo.events: round "},
+    {"learnflag", {LEARNFLAG_PROGRAM}, "vexilo.events: chart "},
 };
 
 constexpr int TimeoutMs = 20000;
