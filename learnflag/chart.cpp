@@ -81,6 +81,7 @@ void Chart::relayout() {
     m_measures = measuresFor(width());
     m_layout = layOutChart(m_measures, QPointF(Margin, Margin));
     update();
+    emit layoutChanged();
 }
 
 int Chart::heightForWidth(int width) const {
@@ -256,15 +257,6 @@ void Chart::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QPalette& colours = palette();
     const QRect dirty = event->rect();
-
-    painter.setFont(headingFont());
-    painter.setPen(colours.color(QPalette::Text));
-    for (std::size_t g = 0; g < ChartGroups.size(); ++g) {
-        const QRect heading = headingRect(int(g));
-        if (heading.intersects(dirty))
-            painter.drawText(heading, Qt::AlignLeft | Qt::AlignVCenter,
-                             QString::fromUtf16(ChartGroups[g].heading));
-    }
 
     painter.setFont(font());
     for (int k = 1; k <= vexilo::FlagCount; ++k) {

@@ -19,7 +19,9 @@ inline constexpr std::array<int, 9> ZoomSteps = {50, 67, 80, 100, 125, 150, 200,
 inline constexpr int NormalPictureWidth = 140;
 
 // The chart: the 32 flags in three groups under their headings, each its
-// picture with its name under it, in rows as wide as the widget. Its height
+// picture with its name under it, in rows as wide as the widget. It leaves
+// room for the headings but does not draw them: they are labels of the
+// ChartView it lies in (chartview.h), placed by headingRect(). Its height
 // follows from its width (heightForWidth), so in a scroll area that resizes
 // it the rows reflow with the window.
 //
@@ -71,8 +73,9 @@ public:
     QRect pictureRect(int k) const;
     QRect nameRect(int k) const;
     int placeAt(QPoint point) const;
-    // The heading of group g (0..2).
+    // The heading of group g (0..2), and its font.
     QRect headingRect(int g) const;
+    QFont headingFont() const;
     int columns() const { return m_measures.columns; }
 
     // What place k shows under its picture: its name, or a question mark
@@ -95,6 +98,8 @@ Q_SIGNALS:
     // The selected place moved; rect is its cell, to scroll into view.
     void selectionMoved(const QRect& rect);
     void zoomChanged(int percent);
+    // The places of the cells and headings changed (size, zoom, fonts).
+    void layoutChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -113,7 +118,6 @@ private:
     // Stretches the pictures afresh where the size or the device pixel
     // ratio has changed.
     void preparePictures();
-    QFont headingFont() const;
     // Place k's name changed for assistive technology.
     void notifyNameChanged(int k);
     // The place that the key moves the selection to.

@@ -38,6 +38,8 @@ public:
     void setAboutWindow(vexilo::AboutWindow* aboutWindow) { m_aboutWindow = aboutWindow; }
 
     Chart* chart() const { return m_chart; }
+    // The scroll area; its widget is the ChartView that holds the chart and
+    // its headings.
     QScrollArea* scrollArea() const { return m_scrollArea; }
     const FlagPictures& pictures() const { return m_pictures; }
     // The status line about unreadable pictures; null when all were read.
