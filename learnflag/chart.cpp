@@ -21,14 +21,6 @@ namespace {
 // Around the chart, in pixels.
 constexpr int Margin = 12;
 
-// The width of the widest name in this font.
-int widestName(const QFontMetrics& metrics) {
-    int widest = 0;
-    for (const vexilo::FlagEntry& entry : vexilo::FlagCatalogue)
-        widest = std::max(widest, metrics.horizontalAdvance(entry.displayName()));
-    return widest;
-}
-
 } // namespace
 
 Chart::Chart(const FlagPictures& pictures, QWidget* parent)
@@ -47,6 +39,19 @@ Chart::Chart(const FlagPictures& pictures, QWidget* parent)
             m_pictures.unreadableCount());
 }
 
+qreal Chart::widestName() const {
+    // Measuring the 32 names is most of what a layout costs, and the size
+    // hints ask for one many times while the window is shown.
+    if (m_widestName < 0) {
+        const QFontMetrics metrics(font());
+        int widest = 0;
+        for (const vexilo::FlagEntry& entry : vexilo::FlagCatalogue)
+            widest = std::max(widest, metrics.horizontalAdvance(entry.displayName()));
+        m_widestName = widest;
+    }
+    return m_widestName;
+}
+
 ChartMeasures Chart::measuresFor(int width) const {
     const QFontMetrics names(font());
     const QFontMetrics heading(headingFont());
@@ -54,7 +59,7 @@ ChartMeasures Chart::measuresFor(int width) const {
     m.pictureWidth = std::round(NormalPictureWidth * m_zoom / 100.0);
     m.pictureHeight =
         std::round(m.pictureWidth * StandardPictureSize.height() / StandardPictureSize.width());
-    m.cellWidth = std::max<qreal>(m.pictureWidth, widestName(names) + 8);
+    m.cellWidth = std::max<qreal>(m.pictureWidth, widestName() + 8);
     m.nameGap = 4;
     m.nameHeight = names.height();
     m.columnGap = 16;
@@ -108,6 +113,7 @@ void Chart::resizeEvent(QResizeEvent* event) {
 void Chart::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        m_widestName = -1;
         relayout();
         updateGeometry();
     }

@@ -118,6 +118,8 @@ private:
     // Stretches the pictures afresh where the size or the device pixel
     // ratio has changed.
     void preparePictures();
+    // The width of the widest flag name in the chart's font.
+    qreal widestName() const;
     // Place k's name changed for assistive technology.
     void notifyNameChanged(int k);
     // The place that the key moves the selection to.
@@ -134,6 +136,8 @@ private:
     std::array<QPixmap, 32> m_shown;
     QSize m_shownSize;
     qreal m_shownRatio = 0;
+    // widestName(), measured once for each font; negative: not yet.
+    mutable qreal m_widestName = -1;
 };
 
 } // namespace learnflag

@@ -155,6 +155,7 @@ private Q_SLOTS:
     void startTrainer_data();
     void startTrainer();
     void aboutWindow();
+    void aboutWindowMadeWhenAsked();
     void closing();
     void badPictures();
 
@@ -833,6 +834,30 @@ void TestLearnFlag::aboutWindow() {
     program.aboutWindow.okButton()->click();
     QVERIFY(program.aboutWindow.isHidden());
     QVERIFY(program.mainWindow.isVisible());
+}
+
+void TestLearnFlag::aboutWindowMadeWhenAsked() {
+    // As main() puts it: made by the maker when "O programie" is first
+    // chosen, and the same window every time after.
+    MainWindow window{PictureFolder(m_data.path())};
+    std::optional<AboutWindow> about;
+    int made = 0;
+    window.setAboutWindowMaker([&] {
+        ++made;
+        return &about.emplace(LearnFlagAbout);
+    });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(made, 0);
+    QAction* action = window.findChild<QAction*>(QStringLiteral("aboutAction"));
+    for (int time = 1; time <= 2; ++time) {
+        action->trigger();
+        QCOMPARE(made, 1);
+        QVERIFY(QTest::qWaitForWindowActive(&*about));
+        QCOMPARE(about->version()->caption(), QStringLiteral("v.1.0"));
+        about->okButton()->click();
+        QVERIFY(about->isHidden());
+    }
 }
 
 void TestLearnFlag::closing() {
