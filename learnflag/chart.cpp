@@ -56,9 +56,9 @@ ChartMeasures Chart::measuresFor(int width) const {
     const QFontMetrics names(font());
     const QFontMetrics heading(headingFont());
     ChartMeasures m;
-    m.pictureWidth = std::round(NormalPictureWidth * m_zoom / 100.0);
-    m.pictureHeight =
-        std::round(m.pictureWidth * StandardPictureSize.height() / StandardPictureSize.width());
+    const QSizeF area = pictureArea(m_zoom);
+    m.pictureWidth = area.width();
+    m.pictureHeight = area.height();
     m.cellWidth = std::max<qreal>(m.pictureWidth, widestName() + 8);
     m.nameGap = 4;
     m.nameHeight = names.height();
@@ -200,10 +200,25 @@ QRect Chart::cellRect(int k) const {
     return m_layout.cells.at(k - 1).toAlignedRect();
 }
 
-QRect Chart::pictureRect(int k) const {
+QSize Chart::pictureSize(QSizeF proportions, QSizeF area) {
     // Whole pixels, so that the stretched picture is drawn pixel for pixel.
+    return fitPicture(proportions, QRectF(QPointF(), area)).size().toSize();
+}
+
+QSize Chart::shownSize(QSizeF proportions, QSizeF area, qreal ratio) {
+    const QSizeF size = QSizeF(pictureSize(proportions, area)) * ratio;
+    return QSize(std::max(1, qRound(size.width())), std::max(1, qRound(size.height())));
+}
+
+QSizeF Chart::pictureArea(int zoom) {
+    const qreal width = std::round(NormalPictureWidth * zoom / 100.0);
+    return QSizeF(width,
+                  std::round(width * StandardPictureSize.height() / StandardPictureSize.width()));
+}
+
+QRect Chart::pictureRect(int k) const {
     const QRectF area = m_layout.pictures.at(k - 1);
-    const QSize size = fitPicture(m_pictures.proportions(k), area).size().toSize();
+    const QSize size = pictureSize(m_pictures.proportions(k), area.size());
     const QPointF offset = QPointF(area.width() - size.width(), area.height() - size.height()) / 2;
     return QRect((area.topLeft() + offset).toPoint(), size);
 }
@@ -245,10 +260,16 @@ void Chart::preparePictures() {
             shown = QPixmap();
             continue;
         }
-        const QSizeF size = pictureRect(k).size() * ratio;
-        shown = QPixmap::fromImage(
-            vexilo::stretchPicture(picture.image, QSize(std::max(1, qRound(size.width())),
-                                                        std::max(1, qRound(size.height())))));
+        const QSize size =
+            shownSize(m_pictures.proportions(k), m_layout.pictures.front().size(), ratio);
+        QImage image = picture.image;
+        if (image.size() != size) {
+            // Stretched from the file again; from what is kept if the file
+            // cannot be read any more.
+            QImage original = m_pictures.original(k);
+            image = vexilo::stretchPicture(original.isNull() ? picture.image : original, size);
+        }
+        shown = QPixmap::fromImage(std::move(image));
         shown.setDevicePixelRatio(ratio);
     }
 }

@@ -89,6 +89,13 @@ public:
     // device pixels; null for an empty frame.
     QPixmap shownPicture(int k);
 
+    // The area a picture is fitted into at a zoom step; the size of a
+    // picture of these proportions in it, in whole pixels; and that size in
+    // device pixels at a device pixel ratio: what it is stretched to.
+    static QSizeF pictureArea(int zoom);
+    static QSize pictureSize(QSizeF proportions, QSizeF area);
+    static QSize shownSize(QSizeF proportions, QSizeF area, qreal ratio);
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;

@@ -37,8 +37,20 @@ void useDesktopFont() {
     QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 }
 
+namespace {
+
+// The size a picture is first shown at: the chart's normal zoom on the
+// main screen, where the window is first shown.
+QSize startSize(QSize pictureSize) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return Chart::shownSize(pictureSize, Chart::pictureArea(100),
+                            screen ? screen->devicePixelRatio() : 1.0);
+}
+
+} // namespace
+
 MainWindow::MainWindow(const vexilo::PictureFolder& folder)
-    : m_pictures(folder)
+    : m_pictures(folder, startSize)
     , m_trainerFolder(QCoreApplication::applicationDirPath())
     , m_pdfFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {
     if (!QFileInfo(m_pdfFolder).isDir())
