@@ -21,14 +21,6 @@ namespace {
 // Around the chart, in pixels.
 constexpr int Margin = 12;
 
-// The width of the widest name in this font.
-int widestName(const QFontMetrics& metrics) {
-    int widest = 0;
-    for (const vexilo::FlagEntry& entry : vexilo::FlagCatalogue)
-        widest = std::max(widest, metrics.horizontalAdvance(entry.displayName()));
-    return widest;
-}
-
 } // namespace
 
 Chart::Chart(const FlagPictures& pictures, QWidget* parent)
@@ -47,14 +39,27 @@ Chart::Chart(const FlagPictures& pictures, QWidget* parent)
             m_pictures.unreadableCount());
 }
 
+qreal Chart::widestName() const {
+    // Measuring the 32 names is most of what a layout costs, and the size
+    // hints ask for one many times while the window is shown.
+    if (m_widestName < 0) {
+        const QFontMetrics metrics(font());
+        int widest = 0;
+        for (const vexilo::FlagEntry& entry : vexilo::FlagCatalogue)
+            widest = std::max(widest, metrics.horizontalAdvance(entry.displayName()));
+        m_widestName = widest;
+    }
+    return m_widestName;
+}
+
 ChartMeasures Chart::measuresFor(int width) const {
     const QFontMetrics names(font());
     const QFontMetrics heading(headingFont());
     ChartMeasures m;
-    m.pictureWidth = std::round(NormalPictureWidth * m_zoom / 100.0);
-    m.pictureHeight =
-        std::round(m.pictureWidth * StandardPictureSize.height() / StandardPictureSize.width());
-    m.cellWidth = std::max<qreal>(m.pictureWidth, widestName(names) + 8);
+    const QSizeF area = pictureArea(m_zoom);
+    m.pictureWidth = area.width();
+    m.pictureHeight = area.height();
+    m.cellWidth = std::max<qreal>(m.pictureWidth, widestName() + 8);
     m.nameGap = 4;
     m.nameHeight = names.height();
     m.columnGap = 16;
@@ -81,6 +86,7 @@ void Chart::relayout() {
     m_measures = measuresFor(width());
     m_layout = layOutChart(m_measures, QPointF(Margin, Margin));
     update();
+    emit layoutChanged();
 }
 
 int Chart::heightForWidth(int width) const {
@@ -107,6 +113,7 @@ void Chart::resizeEvent(QResizeEvent* event) {
 void Chart::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        m_widestName = -1;
         relayout();
         updateGeometry();
     }
@@ -193,10 +200,25 @@ QRect Chart::cellRect(int k) const {
     return m_layout.cells.at(k - 1).toAlignedRect();
 }
 
-QRect Chart::pictureRect(int k) const {
+QSize Chart::pictureSize(QSizeF proportions, QSizeF area) {
     // Whole pixels, so that the stretched picture is drawn pixel for pixel.
+    return fitPicture(proportions, QRectF(QPointF(), area)).size().toSize();
+}
+
+QSize Chart::shownSize(QSizeF proportions, QSizeF area, qreal ratio) {
+    const QSizeF size = QSizeF(pictureSize(proportions, area)) * ratio;
+    return QSize(std::max(1, qRound(size.width())), std::max(1, qRound(size.height())));
+}
+
+QSizeF Chart::pictureArea(int zoom) {
+    const qreal width = std::round(NormalPictureWidth * zoom / 100.0);
+    return QSizeF(width,
+                  std::round(width * StandardPictureSize.height() / StandardPictureSize.width()));
+}
+
+QRect Chart::pictureRect(int k) const {
     const QRectF area = m_layout.pictures.at(k - 1);
-    const QSize size = fitPicture(m_pictures.proportions(k), area).size().toSize();
+    const QSize size = pictureSize(m_pictures.proportions(k), area.size());
     const QPointF offset = QPointF(area.width() - size.width(), area.height() - size.height()) / 2;
     return QRect((area.topLeft() + offset).toPoint(), size);
 }
@@ -238,10 +260,16 @@ void Chart::preparePictures() {
             shown = QPixmap();
             continue;
         }
-        const QSizeF size = pictureRect(k).size() * ratio;
-        shown = QPixmap::fromImage(
-            vexilo::stretchPicture(picture.image, QSize(std::max(1, qRound(size.width())),
-                                                        std::max(1, qRound(size.height())))));
+        const QSize size =
+            shownSize(m_pictures.proportions(k), m_layout.pictures.front().size(), ratio);
+        QImage image = picture.image;
+        if (image.size() != size) {
+            // Stretched from the file again; from what is kept if the file
+            // cannot be read any more.
+            QImage original = m_pictures.original(k);
+            image = vexilo::stretchPicture(original.isNull() ? picture.image : original, size);
+        }
+        shown = QPixmap::fromImage(std::move(image));
         shown.setDevicePixelRatio(ratio);
     }
 }
@@ -256,15 +284,6 @@ void Chart::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QPalette& colours = palette();
     const QRect dirty = event->rect();
-
-    painter.setFont(headingFont());
-    painter.setPen(colours.color(QPalette::Text));
-    for (std::size_t g = 0; g < ChartGroups.size(); ++g) {
-        const QRect heading = headingRect(int(g));
-        if (heading.intersects(dirty))
-            painter.drawText(heading, Qt::AlignLeft | Qt::AlignVCenter,
-                             QString::fromUtf16(ChartGroups[g].heading));
-    }
 
     painter.setFont(font());
     for (int k = 1; k <= vexilo::FlagCount; ++k) {

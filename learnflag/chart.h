@@ -19,7 +19,9 @@ inline constexpr std::array<int, 9> ZoomSteps = {50, 67, 80, 100, 125, 150, 200,
 inline constexpr int NormalPictureWidth = 140;
 
 // The chart: the 32 flags in three groups under their headings, each its
-// picture with its name under it, in rows as wide as the widget. Its height
+// picture with its name under it, in rows as wide as the widget. It leaves
+// room for the headings but does not draw them: they are labels of the
+// ChartView it lies in (chartview.h), placed by headingRect(). Its height
 // follows from its width (heightForWidth), so in a scroll area that resizes
 // it the rows reflow with the window.
 //
@@ -71,8 +73,9 @@ public:
     QRect pictureRect(int k) const;
     QRect nameRect(int k) const;
     int placeAt(QPoint point) const;
-    // The heading of group g (0..2).
+    // The heading of group g (0..2), and its font.
     QRect headingRect(int g) const;
+    QFont headingFont() const;
     int columns() const { return m_measures.columns; }
 
     // What place k shows under its picture: its name, or a question mark
@@ -86,6 +89,13 @@ public:
     // device pixels; null for an empty frame.
     QPixmap shownPicture(int k);
 
+    // The area a picture is fitted into at a zoom step; the size of a
+    // picture of these proportions in it, in whole pixels; and that size in
+    // device pixels at a device pixel ratio: what it is stretched to.
+    static QSizeF pictureArea(int zoom);
+    static QSize pictureSize(QSizeF proportions, QSizeF area);
+    static QSize shownSize(QSizeF proportions, QSizeF area, qreal ratio);
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -95,6 +105,8 @@ Q_SIGNALS:
     // The selected place moved; rect is its cell, to scroll into view.
     void selectionMoved(const QRect& rect);
     void zoomChanged(int percent);
+    // The places of the cells and headings changed (size, zoom, fonts).
+    void layoutChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -113,7 +125,8 @@ private:
     // Stretches the pictures afresh where the size or the device pixel
     // ratio has changed.
     void preparePictures();
-    QFont headingFont() const;
+    // The width of the widest flag name in the chart's font.
+    qreal widestName() const;
     // Place k's name changed for assistive technology.
     void notifyNameChanged(int k);
     // The place that the key moves the selection to.
@@ -130,6 +143,8 @@ private:
     std::array<QPixmap, 32> m_shown;
     QSize m_shownSize;
     qreal m_shownRatio = 0;
+    // widestName(), measured once for each font; negative: not yet.
+    mutable qreal m_widestName = -1;
 };
 
 } // namespace learnflag

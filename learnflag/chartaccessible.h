@@ -7,7 +7,8 @@
 // name away. The selected item is selected, and focused while the chart
 // has the focus. An item can be pressed ("Press"): it is selected, and
 // while names are hidden its name is revealed or concealed again, as a
-// click does. The group headings are not in the list.
+// click does. The group headings are not in the list: they are labels of
+// the ChartView, beside it.
 namespace learnflag {
 
 // Makes the chart's description known to Qt; the chart calls it.

@@ -110,8 +110,13 @@ void paintChartPage(QPainter& painter, const QRectF& page, const FlagPictures& p
     for (int k = 1; k <= vexilo::FlagCount; ++k) {
         const FlagPicture& picture = pictures.at(k);
         const QRectF area = layout.pictures[k - 1];
-        if (picture.readable()) {
-            painter.drawImage(fitPicture(picture.image.size(), area), picture.image);
+        // At the size of its file; as shown on screen if it cannot be
+        // read again.
+        QImage image = picture.readable() ? pictures.original(k) : QImage();
+        if (image.isNull())
+            image = picture.image;
+        if (!image.isNull()) {
+            painter.drawImage(fitPicture(picture.size, area), image);
         } else {
             const QRectF empty = fitPicture(StandardPictureSize, area);
             painter.setPen(frame);

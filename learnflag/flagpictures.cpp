@@ -2,6 +2,7 @@
 
 #include "flagcatalogue.h"
 #include "pictureloader.h"
+#include "picturestretch.h"
 
 #include <QFileInfo>
 
@@ -14,7 +15,7 @@ QString FlagPicture::fileName() const {
     return QFileInfo(file).fileName();
 }
 
-FlagPictures::FlagPictures(const vexilo::PictureFolder& folder) {
+FlagPictures::FlagPictures(const vexilo::PictureFolder& folder, StretchSize stretchSize) {
     for (int k = 1; k <= vexilo::FlagCount; ++k) {
         FlagPicture& picture = m_pictures.at(k - 1);
         picture.entry = &vexilo::entryByNameIndex(k);
@@ -25,11 +26,18 @@ FlagPictures::FlagPictures(const vexilo::PictureFolder& folder) {
     // Each reader takes every n-th place; each place is written by one
     // reader only and read by no one before the readers are joined.
     const int readers = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    auto read = [this, readers](int first) {
+    auto read = [this, readers, stretchSize](int first) {
         for (int i = first; i < vexilo::FlagCount; i += readers) {
             FlagPicture& picture = m_pictures.at(i);
             try {
-                picture.image = vexilo::loadPictureFile(picture.file);
+                QImage image = vexilo::loadPictureFile(picture.file);
+                picture.size = image.size();
+                if (stretchSize) {
+                    const QSize size = stretchSize(image.size());
+                    if (size != image.size())
+                        image = vexilo::stretchPicture(image, size);
+                }
+                picture.image = std::move(image);
             } catch (const vexilo::PictureError& failure) {
                 picture.error = failure.message();
             }
@@ -68,7 +76,18 @@ int FlagPictures::unreadableCount() const {
 
 QSizeF FlagPictures::proportions(int k) const {
     const FlagPicture& picture = at(k);
-    return picture.readable() ? QSizeF(picture.image.size()) : QSizeF(StandardPictureSize);
+    return picture.readable() ? QSizeF(picture.size) : QSizeF(StandardPictureSize);
+}
+
+QImage FlagPictures::original(int k) const {
+    const FlagPicture& picture = at(k);
+    if (!picture.readable() || picture.image.size() == picture.size)
+        return picture.image;
+    try {
+        return vexilo::loadPictureFile(picture.file);
+    } catch (const vexilo::PictureError&) {
+        return QImage();
+    }
 }
 
 } // namespace learnflag

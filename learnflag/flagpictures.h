@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -21,8 +22,11 @@ namespace learnflag {
 // read, or why it could not be read.
 struct FlagPicture {
     const vexilo::FlagEntry* entry = nullptr;
-    QString file;  // the file the picture was read from
-    QImage image;  // null when the file could not be read
+    QString file; // the file the picture was read from
+    // The picture as read, or as stretched when it was read (see
+    // FlagPictures); null when the file could not be read.
+    QImage image;
+    QSize size;    // the picture's size in its file
     QString error; // the loader's message when it could not
 
     bool readable() const { return !image.isNull(); }
@@ -58,9 +62,16 @@ inline constexpr QSize StandardPictureSize{345, 241};
 // own from the moment the object is made, while the window builds its
 // menus; the first question about the pictures waits for the reading to
 // end.
+//
+// Given a stretch size (from a picture's size in its file to the size it is
+// first shown at), each reader stretches its pictures to it and keeps only
+// that: 32 pictures at the size of their files would take some ten
+// megabytes that the chart at its normal size never needs. A picture
+// wanted at another size, or for the page, is read again (original()).
 class FlagPictures {
 public:
-    explicit FlagPictures(const vexilo::PictureFolder& folder);
+    using StretchSize = std::function<QSize(QSize)>;
+    explicit FlagPictures(const vexilo::PictureFolder& folder, StretchSize stretchSize = {});
     ~FlagPictures();
     FlagPictures(const FlagPictures&) = delete;
     FlagPictures& operator=(const FlagPictures&) = delete;
@@ -72,6 +83,9 @@ public:
     const QString& folder() const { return m_folder; }
     // The picture's width over its height, or the standard proportions.
     QSizeF proportions(int k) const;
+    // Place k's picture at the size of its file: the one kept, or read
+    // again. Null when it cannot be read (now).
+    QImage original(int k) const;
 
 private:
     void waitUntilRead() const;

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include <optional>
+
 int main(int argc, char* argv[]) {
     if (!vexilo::chooseWindowSystem(argc, argv))
         return 1; // no display: said so on stderr
@@ -14,8 +16,10 @@ int main(int argc, char* argv[]) {
     learnflag::useDesktopFont();
 
     learnflag::MainWindow mainWindow(vexilo::PictureFolder::forProgram());
-    vexilo::AboutWindow aboutWindow(vexilo::LearnFlagAbout);
-    mainWindow.setAboutWindow(&aboutWindow);
+    // Made when first asked for, as in the trainers.
+    std::optional<vexilo::AboutWindow> aboutWindow;
+    mainWindow.setAboutWindowMaker(
+        [&aboutWindow] { return &aboutWindow.emplace(vexilo::LearnFlagAbout); });
 
     mainWindow.show();
     mainWindow.activateWindow();

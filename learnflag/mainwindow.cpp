@@ -3,6 +3,7 @@
 #include "aboutwindow.h"
 #include "chart.h"
 #include "chartpage.h"
+#include "chartview.h"
 #include "events.h"
 #include "flagcatalogue.h"
 #include "messages.h"
@@ -36,8 +37,20 @@ void useDesktopFont() {
     QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 }
 
+namespace {
+
+// The size a picture is first shown at: the chart's normal zoom on the
+// main screen, where the window is first shown.
+QSize startSize(QSize pictureSize) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return Chart::shownSize(pictureSize, Chart::pictureArea(100),
+                            screen ? screen->devicePixelRatio() : 1.0);
+}
+
+} // namespace
+
 MainWindow::MainWindow(const vexilo::PictureFolder& folder)
-    : m_pictures(folder)
+    : m_pictures(folder, startSize)
     , m_trainerFolder(QCoreApplication::applicationDirPath())
     , m_pdfFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {
     if (!QFileInfo(m_pdfFolder).isDir())
@@ -49,17 +62,18 @@ MainWindow::MainWindow(const vexilo::PictureFolder& folder)
 
     // The menus while the pictures are being read, then the chart.
     createMenus();
-    m_chart = new Chart(m_pictures);
+    auto* view = new ChartView(m_pictures);
+    m_chart = view->chart();
     m_scrollArea = new QScrollArea(this);
     m_scrollArea->setObjectName(QStringLiteral("chartScrollArea"));
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scrollArea->setWidget(m_chart);
+    m_scrollArea->setWidget(view);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     setCentralWidget(m_scrollArea);
-    connect(m_chart, &Chart::selectionMoved, this, [this](const QRect& rect) {
-        m_scrollArea->ensureVisible(rect.center().x(), rect.center().y(), rect.width() / 2,
-                                    rect.height() / 2);
+    connect(m_chart, &Chart::selectionMoved, this, [this, view](const QRect& rect) {
+        const QPoint centre = m_chart->mapTo(view, rect.center());
+        m_scrollArea->ensureVisible(centre.x(), centre.y(), rect.width() / 2, rect.height() / 2);
     });
     connect(m_chart, &Chart::zoomChanged, this, [this] { updateZoomActions(); });
     updateZoomActions();
@@ -145,6 +159,8 @@ void MainWindow::createMenus() {
     QMenu* help = menuBar()->addMenu(QStringLiteral("Pomo&c"));
     vexilo::connectGuarded(action(help, QStringLiteral("&O programie"), "aboutAction"),
                            &QAction::triggered, this, [this] {
+                               if (!m_aboutWindow && m_makeAboutWindow)
+                                   m_aboutWindow = m_makeAboutWindow();
                                if (m_aboutWindow)
                                    m_aboutWindow->showAbout();
                            });

@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 class QAction;
 class QLabel;
 class QPagedPaintDevice;
@@ -36,8 +38,15 @@ public:
 
     // The about window that "O programie" shows.
     void setAboutWindow(vexilo::AboutWindow* aboutWindow) { m_aboutWindow = aboutWindow; }
+    // Or what makes it, as "O programie" is first chosen: its fonts and
+    // glyphs then cost the start-up nothing.
+    void setAboutWindowMaker(std::function<vexilo::AboutWindow*()> make) {
+        m_makeAboutWindow = std::move(make);
+    }
 
     Chart* chart() const { return m_chart; }
+    // The scroll area; its widget is the ChartView that holds the chart and
+    // its headings.
     QScrollArea* scrollArea() const { return m_scrollArea; }
     const FlagPictures& pictures() const { return m_pictures; }
     // The status line about unreadable pictures; null when all were read.
@@ -76,6 +85,7 @@ private:
     QAction* m_zoomReset = nullptr;
     QAction* m_hideNames = nullptr;
     vexilo::AboutWindow* m_aboutWindow = nullptr;
+    std::function<vexilo::AboutWindow*()> m_makeAboutWindow;
     QString m_trainerFolder;
     QString m_pdfFolder;
 };

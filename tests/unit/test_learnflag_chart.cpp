@@ -35,6 +35,7 @@ private Q_SLOTS:
     void reading_data();
     void reading();
     void endsWhileReading();
+    void stretchedWhileRead();
     void layout_data();
     void layout();
     void fit_data();
@@ -96,6 +97,36 @@ void TestLearnFlagChart::reading() {
             QCOMPARE(pictures.proportions(k), QSizeF(30 + k, 20));
         }
     }
+}
+
+void TestLearnFlagChart::stretchedWhileRead() {
+    // Asked to, the readers keep each picture only at the size it is first
+    // shown at; the file's size gives the proportions, and the picture at
+    // that size is read again when asked for, or not at all once the file
+    // is gone.
+    QTemporaryDir data;
+    QVERIFY(QDir(data.path()).mkdir(QStringLiteral("nato!")));
+    for (int k = 1; k <= FlagCount; ++k)
+        QVERIFY(bmpfixture::write(fileOf(data.path(), k),
+                                  bmpfixture::makeBmp(40 + k, 30, colourOf(k))));
+    const FlagPictures pictures(PictureFolder(data.path()), [](QSize size) {
+        return QSize(size.width() / 2, size.height() / 2);
+    });
+    QCOMPARE(pictures.unreadableCount(), 0);
+    for (int k = 1; k <= FlagCount; ++k) {
+        const FlagPicture& picture = pictures.at(k);
+        QCOMPARE(picture.size, QSize(40 + k, 30));
+        QCOMPARE(picture.image.size(), QSize((40 + k) / 2, 15));
+        QCOMPARE(picture.image.pixelColor(3, 3), colourOf(k));
+        QCOMPARE(pictures.proportions(k), QSizeF(40 + k, 30));
+        const QImage original = pictures.original(k);
+        QCOMPARE(original.size(), QSize(40 + k, 30));
+        QCOMPARE(original.pixelColor(5, 5), colourOf(k));
+    }
+    QVERIFY(QFile::remove(fileOf(data.path(), 7)));
+    QVERIFY(pictures.original(7).isNull());
+    QVERIFY(pictures.at(7).readable());
+    QVERIFY(!pictures.original(8).isNull());
 }
 
 void TestLearnFlagChart::endsWhileReading() {

@@ -3,6 +3,7 @@
 #include "bmpfixture.h"
 #include "chart.h"
 #include "chartpage.h"
+#include "chartview.h"
 #include "controls.h"
 #include "flagcatalogue.h"
 #include "mainwindow.h"
@@ -154,6 +155,7 @@ private Q_SLOTS:
     void startTrainer_data();
     void startTrainer();
     void aboutWindow();
+    void aboutWindowMadeWhenAsked();
     void closing();
     void badPictures();
 
@@ -309,8 +311,18 @@ void TestLearnFlag::groups() {
         QVERIFY(chart->cellRect(k).bottom() < bottom);
     }
     QCOMPARE(chart->cellRect(first).left(), top.left());
+    // The heading is a label of its own in its place, over the chart.
+    auto* view = qobject_cast<learnflag::ChartView*>(program.mainWindow.scrollArea()->widget());
+    QVERIFY(view);
+    QCOMPARE(view->chart(), chart);
+    QLabel* label = view->heading(group);
+    QCOMPARE(label->text(), heading);
+    QVERIFY(label->isVisible());
+    QCOMPARE(QRect(chart->mapFrom(view, label->pos()), label->size()), top);
+    QVERIFY(label->font().bold());
+    QVERIFY(label->font().pointSizeF() > chart->font().pointSizeF());
     // The heading is drawn: something dark at its left.
-    const QImage shot = chart->grab(top).toImage();
+    const QImage shot = view->grab(QRect(chart->mapTo(view, top.topLeft()), top.size())).toImage();
     bool ink = false;
     for (int x = 0; x < shot.width() / 2 && !ink; ++x)
         for (int y = 0; y < shot.height() && !ink; ++y)
@@ -562,9 +574,27 @@ void TestLearnFlag::accessibleTree() {
         QCOMPARE(list->childAt(item->rect().center().x(), item->rect().center().y()), item);
     }
     QCOMPARE(names(), allNames());
-    // The headings are not among the items.
+    // The headings are not among the items: they are labels beside the
+    // list, before it, with the headings' names.
     for (const auto& group : learnflag::ChartGroups)
         QVERIFY(!names().contains(QString::fromUtf16(group.heading)));
+    QAccessibleInterface* around = list->parent();
+    QVERIFY(around);
+    QStringList beside;
+    for (int i = 0; i < around->childCount(); ++i) {
+        QAccessibleInterface* sibling = around->child(i);
+        if (sibling == list)
+            break;
+        QCOMPARE(sibling->role(), QAccessible::StaticText);
+        QCOMPARE(sibling->parent(), around);
+        QCOMPARE(list->indexOfChild(sibling), -1);
+        QVERIFY(!sibling->state().invisible);
+        beside.append(sibling->text(QAccessible::Name));
+    }
+    QStringList headings;
+    for (const auto& group : learnflag::ChartGroups)
+        headings.append(QString::fromUtf16(group.heading));
+    QCOMPARE(beside, headings);
 
     // The selected item, focused with the chart.
     chart->setSelected(3);
@@ -804,6 +834,30 @@ void TestLearnFlag::aboutWindow() {
     program.aboutWindow.okButton()->click();
     QVERIFY(program.aboutWindow.isHidden());
     QVERIFY(program.mainWindow.isVisible());
+}
+
+void TestLearnFlag::aboutWindowMadeWhenAsked() {
+    // As main() puts it: made by the maker when "O programie" is first
+    // chosen, and the same window every time after.
+    MainWindow window{PictureFolder(m_data.path())};
+    std::optional<AboutWindow> about;
+    int made = 0;
+    window.setAboutWindowMaker([&] {
+        ++made;
+        return &about.emplace(LearnFlagAbout);
+    });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(made, 0);
+    QAction* action = window.findChild<QAction*>(QStringLiteral("aboutAction"));
+    for (int time = 1; time <= 2; ++time) {
+        action->trigger();
+        QCOMPARE(made, 1);
+        QVERIFY(QTest::qWaitForWindowActive(&*about));
+        QCOMPARE(about->version()->caption(), QStringLiteral("v.1.0"));
+        about->okButton()->click();
+        QVERIFY(about->isHidden());
+    }
 }
 
 void TestLearnFlag::closing() {
