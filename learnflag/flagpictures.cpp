@@ -2,7 +2,6 @@
 
 #include "flagcatalogue.h"
 #include "pictureloader.h"
-#include "picturestretch.h"
 
 #include <QFileInfo>
 
@@ -30,14 +29,13 @@ FlagPictures::FlagPictures(const vexilo::PictureFolder& folder, StretchSize stre
         for (int i = first; i < vexilo::FlagCount; i += readers) {
             FlagPicture& picture = m_pictures.at(i);
             try {
-                QImage image = vexilo::loadPictureFile(picture.file);
-                picture.size = image.size();
                 if (stretchSize) {
-                    const QSize size = stretchSize(image.size());
-                    if (size != image.size())
-                        image = vexilo::stretchPicture(image, size);
+                    picture.image =
+                        vexilo::loadStretchedPicture(picture.file, stretchSize, &picture.size);
+                } else {
+                    picture.image = vexilo::loadPictureFile(picture.file);
+                    picture.size = picture.image.size();
                 }
-                picture.image = std::move(image);
             } catch (const vexilo::PictureError& failure) {
                 picture.error = failure.message();
             }

@@ -67,24 +67,41 @@ Coverage coverage(int source, int dest, bool pairs) {
     return c;
 }
 
-// Shrinks a 32-bit picture (RGB32 or premultiplied ARGB32) to size, which
-// is nowhere larger than the picture. Rows first: the source rows that a
+// Rows of pixels to shrink: 4 bytes a pixel as in an RGB32 or premultiplied
+// ARGB32 picture, or 3 (blue, green, red) as in a 24-bit bitmap's rows.
+struct SourceRows {
+    const uchar* first; // the top row
+    qsizetype stride;   // from one row to the one below it; negative for a bitmap stored bottom-up
+    int width;
+    int height;
+    int bytesPerPixel;
+    const uchar* line(int y) const { return first + y * stride; }
+};
+
+// Shrinks the rows to size, which is nowhere larger than they are, into a
+// picture of the given 32-bit format. Rows first: the source rows that a
 // destination row covers are summed, byte by byte, into a row of 16-bit
 // channels (8.8 fixed point: at most 255 * 256); then the pixels of that
 // row that each destination pixel covers are summed and brought back to
-// 8 bits.
-QImage shrinkByArea(const QImage& picture, QSize size) {
-    const Coverage rows = coverage(picture.height(), size.height(), false);
-    const Coverage columns = coverage(picture.width(), size.width(), true);
-    QImage out(size, picture.format());
+// 8 bits. Three-byte pixels are summed the same way and then spread to four
+// channels, the fourth that of an opaque pixel (255 * 256), so that they
+// come out exactly as the same pixels decoded to RGB32 would.
+QImage shrinkByArea(const SourceRows& source, QSize size, QImage::Format format) {
+    const Coverage rows = coverage(source.height, size.height(), false);
+    const Coverage columns = coverage(source.width, size.width(), true);
+    QImage out(size, format);
     if (out.isNull())
         return out;
-    const int bytes = picture.width() * 4;
+    const bool packed = source.bytesPerPixel == 3;
+    const int bytes = source.width * source.bytesPerPixel;
     // One pixel more: the weight of 0 that makes a count even may fall
     // just past the last pixel.
-    std::vector<std::uint16_t> row(std::size_t(bytes) + 4, 0);
+    std::vector<std::uint16_t> row(std::size_t(source.width) * 4 + 4, 0);
+    std::vector<std::uint16_t> packedRow(packed ? std::size_t(bytes) : 0);
+    std::uint16_t* const sums = packed ? packedRow.data() : row.data();
     std::vector<const uchar*> lines(rows.longest);
     constexpr int Half = 1 << (2 * WeightBits - 1);
+    constexpr std::uint16_t Opaque = 255 * WeightUnit;
 #if defined(__SSE2__)
     // Weights spread over the eight 16-bit lanes of a vector: one weight in
     // all eight for a row, two weights four times each for two pixels.
@@ -98,12 +115,18 @@ QImage shrinkByArea(const QImage& picture, QSize size) {
             pairWeights[p].w[n] = columns.weights[2 * p + n / 4];
     const __m128i zero = _mm_setzero_si128();
     const __m128i half = _mm_set1_epi32(Half);
+    // Lanes kept when three-byte pixels are spread to four channels, and the
+    // fourth channel of each.
+    const __m128i keep012 = _mm_setr_epi16(-1, -1, -1, 0, 0, 0, 0, 0);
+    const __m128i keep2 = _mm_setr_epi16(0, 0, -1, 0, 0, 0, 0, 0);
+    const __m128i keep456 = _mm_setr_epi16(0, 0, 0, 0, -1, -1, -1, 0);
+    const __m128i opaque = _mm_setr_epi16(0, 0, 0, short(Opaque), 0, 0, 0, short(Opaque));
 #endif
     for (int y = 0; y < size.height(); ++y) {
         const Coverage::Span& span = rows.spans[y];
         const std::uint16_t* weights = rows.weights.data() + span.at;
         for (int j = 0; j < span.count; ++j)
-            lines[j] = picture.constScanLine(span.first + j);
+            lines[j] = source.line(span.first + j);
 
         int i = 0;
 #if defined(__SSE2__)
@@ -117,15 +140,45 @@ QImage shrinkByArea(const QImage& picture, QSize size) {
                 low = _mm_add_epi16(low, _mm_mullo_epi16(_mm_unpacklo_epi8(in, zero), w));
                 high = _mm_add_epi16(high, _mm_mullo_epi16(_mm_unpackhi_epi8(in, zero), w));
             }
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row.data() + i), low);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row.data() + i + 8), high);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + i), low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + i + 8), high);
         }
 #endif
         for (; i < bytes; ++i) {
             int sum = 0;
             for (int j = 0; j < span.count; ++j)
                 sum += weights[j] * lines[j][i];
-            row[i] = std::uint16_t(sum);
+            sums[i] = std::uint16_t(sum);
+        }
+        if (packed) {
+            int x = 0;
+#if defined(__SSE2__)
+            // Four pixels at a time: their twelve channels, in two vectors
+            // of eight, moved into place for four channels each.
+            for (; 3 * x + 16 <= bytes; x += 4) {
+                const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + 3 * x));
+                const __m128i high =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + 3 * x + 8));
+                const __m128i first =
+                    _mm_or_si128(_mm_or_si128(_mm_and_si128(low, keep012),
+                                              _mm_and_si128(_mm_slli_si128(low, 2), keep456)),
+                                 opaque);
+                const __m128i second = _mm_or_si128(
+                    _mm_or_si128(_mm_srli_si128(low, 12),
+                                 _mm_and_si128(_mm_slli_si128(high, 4), keep2)),
+                    _mm_or_si128(_mm_and_si128(_mm_slli_si128(high, 6), keep456), opaque));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row.data() + 4 * x), first);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row.data() + 4 * x + 8), second);
+            }
+#endif
+            const std::uint16_t* from = sums + 3 * x;
+            std::uint16_t* to = row.data() + 4 * x;
+            for (; x < source.width; ++x, from += 3, to += 4) {
+                to[0] = from[0];
+                to[1] = from[1];
+                to[2] = from[2];
+                to[3] = Opaque;
+            }
         }
 
         auto* target = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
@@ -161,12 +214,18 @@ QImage shrinkByArea(const QImage& picture, QSize size) {
 #endif
         }
     }
-    out.setDotsPerMeterX(picture.dotsPerMeterX());
-    out.setDotsPerMeterY(picture.dotsPerMeterY());
     return out;
 }
 
 } // namespace
+
+bool shrinksByArea(QSize from, QSize to) {
+    // Made larger, or so much smaller that weights in 1/256ths would be too
+    // coarse, a picture is left to Qt.
+    return !from.isEmpty() && !to.isEmpty() && from != to && to.width() <= from.width() &&
+           to.height() <= from.height() && from.width() <= MaxShrink * to.width() &&
+           from.height() <= MaxShrink * to.height();
+}
 
 QImage stretchPicture(const QImage& picture, QSize size) {
     if (picture.isNull() || size.isEmpty())
@@ -174,17 +233,26 @@ QImage stretchPicture(const QImage& picture, QSize size) {
     clearUpperVectorState();
     if (picture.size() == size)
         return picture;
-    // Made larger, or so much smaller that weights in 1/256ths would be too
-    // coarse, it is left to Qt.
-    if (size.width() > picture.width() || size.height() > picture.height() ||
-        picture.width() > MaxShrink * size.width() || picture.height() > MaxShrink * size.height())
+    if (!shrinksByArea(picture.size(), size))
         return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // Means of colours are taken of premultiplied ones, so that a
     // transparent pixel adds no colour.
     const QImage::Format format =
         picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    return shrinkByArea(picture.format() == format ? picture : picture.convertToFormat(format),
-                        size);
+    const QImage source = picture.format() == format ? picture : picture.convertToFormat(format);
+    QImage out = shrinkByArea(
+        {source.constBits(), source.bytesPerLine(), source.width(), source.height(), 4}, size,
+        format);
+    out.setDotsPerMeterX(picture.dotsPerMeterX());
+    out.setDotsPerMeterY(picture.dotsPerMeterY());
+    return out;
+}
+
+QImage shrinkBitmapRows(const uchar* top, qsizetype stride, QSize from, QSize to) {
+    if (!shrinksByArea(from, to))
+        return QImage();
+    clearUpperVectorState();
+    return shrinkByArea({top, stride, from.width(), from.height(), 3}, to, QImage::Format_RGB32);
 }
 
 } // namespace vexilo

@@ -15,13 +15,18 @@ PictureBox::PictureBox(QWidget* parent, int left, int top, int width, int height
 }
 
 void PictureBox::loadFromFile(const QString& file) {
-    setPicture(loadPictureFile(file));
+    // Read and stretched in one go: the full-size picture is never made.
+    showStretched(loadStretchedPicture(file, deviceSize()));
 }
 
 void PictureBox::setPicture(const QImage& picture) {
     // Stretched at once, while the picture just read is still in the
     // processor's cache.
-    m_picture = stretchPicture(picture, deviceSize());
+    showStretched(stretchPicture(picture, deviceSize()));
+}
+
+void PictureBox::showStretched(QImage picture) {
+    m_picture = std::move(picture);
     m_picture.setDevicePixelRatio(devicePixelRatioF());
     m_isIcon = false;
     update();

@@ -23,7 +23,8 @@ class PictureBox : public QWidget {
 public:
     PictureBox(QWidget* parent, int left, int top, int width, int height);
 
-    // Reads the picture file afresh through loadPictureFile and shows it.
+    // Reads the picture file afresh and shows it, as setPicture() would show
+    // what loadPictureFile() reads.
     // Throws PictureError when it cannot; the box then keeps the picture it
     // showed before.
     void loadFromFile(const QString& file);
@@ -52,6 +53,8 @@ protected:
 private:
     // The box's size in device pixels.
     QSize deviceSize() const;
+    // Shows a picture already stretched to deviceSize().
+    void showStretched(QImage picture);
 
     QImage m_picture;
     bool m_isIcon = false;

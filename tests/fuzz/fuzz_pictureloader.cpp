@@ -1,10 +1,13 @@
-// Feeds any bytes to the picture loader's in-memory entry point. A picture
+// Feeds any bytes to the picture loader's in-memory entry points. A picture
 // either loads into a sound image, which is then stretched into a picture
 // box's size the way the programs show it, or is refused with a
-// PictureError in the usual words. Anything else is a finding: a crash, a
-// sanitizer report, another exception, a huge allocation, a hang.
+// PictureError in the usual words. Read and stretched in one go, it comes
+// out as read whole and then stretched, or is refused in the same words.
+// Anything else is a finding: a crash, a sanitizer report, another
+// exception, a huge allocation, a hang, a difference.
 
 #include "pictureloader.h"
+#include "picturestretch.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -41,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Not copied: the sanitizer then catches a read one byte past the input.
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const auto intoBox = [](QSize) { return BoxSize; };
     QImage image;
     try {
         image = vexilo::decodeBitmap(bytes, FileName);
@@ -49,6 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!message.startsWith(MessageStart) || !message.endsWith(QLatin1Char('.')) ||
             message.size() == MessageStart.size() + 1)
             finding("a refusal in other words:", message);
+        try {
+            vexilo::decodeStretchedBitmap(bytes, FileName, intoBox);
+            finding("refused whole, read stretched:", message);
+        } catch (const vexilo::PictureError& stretched) {
+            if (stretched.message() != message)
+                finding("refused stretched in other words:", stretched.message());
+        }
         return 0;
     }
     if (image.isNull())
@@ -71,6 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 sum += line[x];
         }
     }
+    // Read and stretched in one go as the picture boxes read it.
+    if (vexilo::decodeStretchedBitmap(bytes, FileName, intoBox) !=
+        vexilo::stretchPicture(image, BoxSize))
+        finding("a picture stretched as it is read unlike the one read whole");
+
     static volatile std::uint32_t sink;
     sink = sum;
     return 0;

@@ -6,8 +6,10 @@
 #include <QString>
 #include <QtEndian>
 
-// Builds small Windows bitmaps for tests: one colour all over, 24 bits per
-// pixel, with the usual 40-byte header or the old 12-byte core header.
+// Builds small Windows bitmaps for tests, 24 bits per pixel: one colour all
+// over with the usual 40-byte header or the old 12-byte core header, or
+// pixels that differ from their neighbours, laid out in any of the ways a
+// plain 24-bit bitmap may be.
 namespace bmpfixture {
 
 inline void put16(QByteArray& d, int at, quint16 v) {
@@ -45,6 +47,46 @@ inline QByteArray makeBmp(int width, int height, QColor colour, int headerSize =
             p[0] = char(colour.blue());
             p[1] = char(colour.green());
             p[2] = char(colour.red());
+        }
+    return d;
+}
+
+// How a plain 24-bit bitmap is laid out.
+struct Layout {
+    int headerSize = 40;  // 12, 40, 52, 56, 108 or 124
+    bool topDown = false; // a negative height: the top row first
+    int dotsPerMeter = 0; // the resolution in the header, across and down
+    int gap = 0;          // bytes left between the headers and the pixels
+};
+
+// A picture whose pixels differ from their neighbours, from seed.
+inline QByteArray makeBusyBmp(int width, int height, quint32 seed, Layout layout = {}) {
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    const int offset = 14 + layout.headerSize + layout.gap;
+    QByteArray d(offset + rowBytes * height, '\0');
+    d[0] = 'B';
+    d[1] = 'M';
+    put32(d, 2, quint32(d.size()));
+    put32(d, 10, quint32(offset));
+    put32(d, 14, quint32(layout.headerSize));
+    if (layout.headerSize == 12) {
+        put16(d, 18, quint16(width));
+        put16(d, 20, quint16(height));
+        put16(d, 22, 1);
+        put16(d, 24, 24);
+    } else {
+        put32(d, 18, quint32(width));
+        put32(d, 22, quint32(layout.topDown ? -height : height));
+        put16(d, 26, 1);
+        put16(d, 28, 24);
+        put32(d, 34, quint32(rowBytes * height));
+        put32(d, 38, quint32(layout.dotsPerMeter));
+        put32(d, 42, quint32(layout.dotsPerMeter));
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width * 3; ++x) {
+            seed = seed * 1664525 + 1013904223;
+            d[offset + y * rowBytes + x] = char(seed >> 24);
         }
     return d;
 }
