@@ -44,9 +44,9 @@ MainWindow::MainWindow(RandomSource& random, PictureFolder folder)
         m_places[k - 1] = box;
     }
 
-    m_searchLabel = new Label(this, 8, 22, QStringLiteral("SZUKAMY:"));
+    m_searchLabel = new Label(this, 8, 22, QStringLiteral("SZUKAMY:"),
+                              pixelFont(QString::fromUtf16(SansSerif), Pt14, true));
     m_searchLabel->setObjectName(QStringLiteral("searchLabel"));
-    m_searchLabel->setFont(pixelFont(QString::fromUtf16(SansSerif), Pt14, true));
 
     // The frames of the four score lines.
     for (int i = 0; i < 4; ++i)

@@ -69,17 +69,15 @@ AboutWindow::AboutWindow(const AboutTexts& texts)
     m_icon->setIcon(programIcon(QString::fromLatin1(texts.iconResource)));
     m_icon->setAccessibleName(QStringLiteral("Ikona programu"));
     m_productName =
-        new Label(m_panel, texts.productNameLeft, 16, QString::fromUtf16(texts.productName));
-    m_productName->setFont(large);
-    m_version = new Label(m_panel, texts.versionLeft, 40, QString::fromUtf16(texts.version));
-    m_version->setFont(large);
+        new Label(m_panel, texts.productNameLeft, 16, QString::fromUtf16(texts.productName), large);
+    m_version = new Label(m_panel, texts.versionLeft, 40, QString::fromUtf16(texts.version), large);
     m_authorLine = new Label(m_panel, 8, 80, QString::fromUtf16(AuthorText));
     m_comments = new WrappedLabel(m_panel, texts.commentsLeft, 104, texts.commentsWidth,
                                   QString::fromUtf16(texts.comments));
     m_okButton = new Button(this, QStringLiteral("OK"), 111, 180, 75, 25);
     setDefaultButton(m_okButton);
-    m_tagLine = new Label(m_panel, texts.tagLineLeft, 136, QString::fromUtf16(texts.tagLine));
-    m_tagLine->setFont(pixelFont(QString::fromUtf16(SansSerif), Pt10));
+    m_tagLine = new Label(m_panel, texts.tagLineLeft, 136, QString::fromUtf16(texts.tagLine),
+                          pixelFont(QString::fromUtf16(SansSerif), Pt10));
 
     connectGuarded(m_okButton, &QPushButton::clicked, this, [this] {
         if (m_texts.okCloses)

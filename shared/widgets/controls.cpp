@@ -23,6 +23,15 @@ Label::Label(QWidget* parent, int left, int top, const QString& caption)
     fitToText();
 }
 
+Label::Label(QWidget* parent, int left, int top, const QString& caption, const QFont& font)
+    : QWidget(parent)
+    , m_caption(caption) {
+    move(left, top);
+    setFocusPolicy(Qt::NoFocus);
+    setFont(font);
+    fitToText();
+}
+
 void Label::setCaption(const QString& caption) {
     const QString before = m_caption;
     m_caption = caption;
@@ -34,10 +43,11 @@ void Label::setCaption(const QString& caption) {
 void Label::fitToText() {
     const QFontMetrics metrics(font());
     resize(metrics.horizontalAdvance(m_caption), metrics.height());
+    m_fitted = true;
 }
 
 void Label::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange && m_fitted)
         fitToText();
     QWidget::changeEvent(event);
 }

@@ -16,6 +16,9 @@ class Label : public QWidget {
     Q_OBJECT
 public:
     Label(QWidget* parent, int left, int top, const QString& caption);
+    // A label in a font of its own from the start: measured in that font
+    // only, not first in the window's.
+    Label(QWidget* parent, int left, int top, const QString& caption, const QFont& font);
     void setCaption(const QString& caption);
     const QString& caption() const { return m_caption; }
 
@@ -26,6 +29,7 @@ protected:
 private:
     void fitToText();
     QString m_caption;
+    bool m_fitted = false; // sized to its text once: a new font refits it
 };
 
 // A label of fixed width whose text breaks into lines (with word

@@ -26,9 +26,8 @@ void TrainerWindow::addScoreLabels(const ScoreLayout& layout) {
                                 QString::fromUtf8("Złe :"), QStringLiteral("Procent :")};
     const QFont font = pixelFont(QString::fromUtf16(SansSerif), Pt12);
     const auto add = [this, &font](QPoint at, const QString& caption, const QString& name) {
-        auto* label = new Label(this, at.x(), at.y(), caption);
+        auto* label = new Label(this, at.x(), at.y(), caption, font);
         label->setObjectName(name);
-        label->setFont(font);
         return label;
     };
     for (int i = Asked; i <= Percent; ++i)
