@@ -2,12 +2,11 @@
 
 #include "accessibility.h"
 #include "helpglyph.h"
+#include "lazyicon.h"
 
 #include <QEvent>
 #include <QFile>
 #include <QFontMetrics>
-#include <QGuiApplication>
-#include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
 #include <QStyle>
@@ -246,105 +245,22 @@ QImage readGlyph(ButtonGlyph glyph, int size) {
     return reader.read();
 }
 
-// The icon of the cross or the tick: Qt's pictures of 16, 32 and 128
-// pixels, of which the 128 pixel one is decoded only when a pixmap larger
-// than the small ones is asked for (on screens of more than twice the usual
-// density, mostly). Until then it answers every question as the icon of all
-// three pictures does: the same sizes, the same pixmaps.
-class GlyphIconEngine final : public QIconEngine {
-public:
-    GlyphIconEngine(ButtonGlyph glyph, const QIcon& small, int smallSide, bool hasLarge)
-        : m_glyph(glyph)
-        , m_icon(small)
-        , m_smallSide(smallSide)
-        , m_largePending(hasLarge) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
-               QIcon::State state) override {
-        const QPaintDevice* device = painter->device();
-        const qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
-        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        if (m_largePending && (size.width() > m_smallSide || size.height() > m_smallSide))
-            addLarge();
-        return m_icon.pixmap(size, 1.0, mode, state);
-    }
-
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal) override {
-        return pixmap(size, mode, state);
-    }
-
-    // The smallest picture with at least the area asked for, else the
-    // largest, shrunk to fit.
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
-        QSize best;
-        for (const QSize& side : sides()) {
-            best = side;
-            if (qint64(side.width()) * side.height() >= qint64(size.width()) * size.height())
-                break;
-        }
-        if (best.width() > size.width() || best.height() > size.height())
-            best.scale(size, Qt::KeepAspectRatio);
-        return best;
-    }
-
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        if (mode != QIcon::Normal || state != QIcon::Off)
-            return {};
-        return sides();
-    }
-
-    bool isNull() override { return m_icon.isNull() && !m_largePending; }
-
-    QIconEngine* clone() const override { return new GlyphIconEngine(*this); }
-
-private:
-    GlyphIconEngine(const GlyphIconEngine&) = default;
-
-    QList<QSize> sides() const {
-        QList<QSize> sides = m_icon.availableSizes();
-        if (m_largePending)
-            sides.append(QSize(LargeSide, LargeSide));
-        return sides;
-    }
-
-    void addLarge() {
-        m_largePending = false;
-        const QImage large = readGlyph(m_glyph, LargeSide);
-        if (!large.isNull())
-            m_icon.addPixmap(QPixmap::fromImage(large));
-    }
-
-    static constexpr int LargeSide = 128;
-    ButtonGlyph m_glyph;
-    QIcon m_icon; // the pictures decoded so far
-    int m_smallSide;
-    bool m_largePending;
-};
-
 // The cross and the tick are Qt's own pictures, the ones its styles show
 // where the desktop's icon theme has none, taken straight from Qt's
 // resources: so they look the same on every desktop, like the drawn help
 // glyph, and the program does not search the icon theme as it starts,
-// which would cost it several milliseconds. Should Qt no longer have them,
-// the style's glyph.
+// which would cost it several milliseconds. Each size is read when a
+// screen first needs it. Should Qt no longer have them, the style's glyph.
 QIcon stockGlyph(ButtonGlyph glyph, const QWidget* button) {
     if (glyph == ButtonGlyph::Help)
         return helpGlyph();
-    QIcon small;
-    int smallSide = 0;
-    for (const int size : {16, 32}) {
-        const QImage image = readGlyph(glyph, size);
-        if (image.isNull())
-            continue;
-        small.addPixmap(QPixmap::fromImage(image));
-        smallSide = size;
+    QList<int> sides;
+    for (const int side : {16, 32, 128}) {
+        if (QFile::exists(stockGlyphFile(glyph, side)))
+            sides.append(side);
     }
-    const bool hasLarge = QFile::exists(stockGlyphFile(glyph, 128));
-    if (!small.isNull() || hasLarge)
-        return QIcon(new GlyphIconEngine(glyph, small, smallSide, hasLarge));
+    if (!sides.isEmpty())
+        return lazyIcon(sides, [glyph](int side) { return readGlyph(glyph, side); });
     const bool cancel = glyph == ButtonGlyph::Cancel;
     return button->style()->standardIcon(
         cancel ? QStyle::SP_DialogCancelButton : QStyle::SP_DialogOkButton, nullptr, button);

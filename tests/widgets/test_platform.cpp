@@ -54,8 +54,8 @@ private Q_SLOTS:
     void bevels();
     void bitBtnGlyphs_data();
     void bitBtnGlyphs();
-    void glyphsAsQtDrawsItsFiles_data();
-    void glyphsAsQtDrawsItsFiles();
+    void glyphsAsAllTheirPictures_data();
+    void glyphsAsAllTheirPictures();
     void helpGlyphIsSharp_data();
     void helpGlyphIsSharp();
 
@@ -394,26 +394,34 @@ void TestPlatform::bitBtnGlyphs() {
              expected.convertToFormat(QImage::Format_ARGB32));
 }
 
-void TestPlatform::glyphsAsQtDrawsItsFiles_data() {
+void TestPlatform::glyphsAsAllTheirPictures_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<qreal>("ratio");
     for (const auto& [name, kind] :
-         {std::pair("Cancel", ButtonGlyph::Cancel), std::pair("OK", ButtonGlyph::OK)}) {
+         {std::pair("Cancel", ButtonGlyph::Cancel), std::pair("Help", ButtonGlyph::Help),
+          std::pair("OK", ButtonGlyph::OK)}) {
         for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0})
             QTest::addRow("%s %gx", name, ratio) << int(kind) << ratio;
     }
 }
 
-// The cross and the tick answer as Qt's icon of the three files would
-// (QIcon::addFile), on a screen of every pixel ratio: the same sizes, the
-// same pixmaps in every mode and state, the same button, enabled or not.
-void TestPlatform::glyphsAsQtDrawsItsFiles() {
+// Each glyph answers as the icon of all its pictures would: the cross and
+// the tick as Qt's icon of its three files (QIcon::addFile), the help glyph
+// as the icon of its five drawings; on a screen of every pixel ratio the
+// same sizes, the same pixmaps in every mode and state, the same button,
+// enabled or not.
+void TestPlatform::glyphsAsAllTheirPictures() {
     QFETCH(int, kind);
     QFETCH(qreal, ratio);
     const ButtonGlyph glyph = ButtonGlyph(kind);
     QIcon files;
-    for (const int size : {16, 32, 128})
-        files.addFile(stockGlyphFile(glyph, size), QSize(size, size));
+    if (glyph == ButtonGlyph::Help) {
+        for (const int size : {16, 20, 24, 32, 48})
+            files.addPixmap(QPixmap::fromImage(helpGlyphImage(size)));
+    } else {
+        for (const int size : {16, 32, 128})
+            files.addFile(stockGlyphFile(glyph, size), QSize(size, size));
+    }
     QWidget parent;
     GlyphButton button(&parent, glyph, QStringLiteral("&Koniec"), 376, 368);
     const QIcon icon = button.icon();
@@ -431,9 +439,10 @@ void TestPlatform::glyphsAsQtDrawsItsFiles() {
     for (const bool enabled : {true, false})
         QCOMPARE(rendered(icon, enabled), rendered(files, enabled));
 
-    const QList<QSize> sizes = {QSize(16, 16),   QSize(20, 20), QSize(24, 24), QSize(32, 32),
-                                QSize(33, 33),   QSize(48, 48), QSize(64, 64), QSize(128, 128),
-                                QSize(200, 200), QSize(40, 20), QSize(8, 40)};
+    // Not square first, while the icon has made only what the button needed.
+    const QList<QSize> sizes = {QSize(40, 20), QSize(8, 40),    QSize(16, 16),  QSize(20, 20),
+                                QSize(24, 24), QSize(32, 32),   QSize(33, 33),  QSize(48, 48),
+                                QSize(64, 64), QSize(128, 128), QSize(200, 200)};
     for (const QIcon::Mode mode :
          {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
         for (const QIcon::State state : {QIcon::Off, QIcon::On}) {
