@@ -1,5 +1,7 @@
 #include "helpglyph.h"
 
+#include "lazyicon.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
@@ -53,10 +55,7 @@ QImage helpGlyphImage(int pixels) {
 }
 
 QIcon helpGlyph() {
-    QIcon icon;
-    for (const int pixels : {16, 20, 24, 32, 48})
-        icon.addPixmap(QPixmap::fromImage(helpGlyphImage(pixels)));
-    return icon;
+    return lazyIcon({16, 20, 24, 32, 48}, helpGlyphImage);
 }
 
 } // namespace vexilo

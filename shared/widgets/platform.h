@@ -17,6 +17,7 @@ class QWidget;
 //   events.h         the event log for end-to-end tests
 //   controls.h       Label, WrappedLabel, Panel, Bevel, Button, GlyphButton
 //   helpglyph.h      the question-mark glyph of a help button
+//   lazyicon.h       an icon whose pictures are made when first needed
 //   picturebox.h     PictureBox (stretched picture, icon, optional click)
 //   form.h           Form: a top-level window with the keyboard of a form
 //   messages.h       the plain box, the error box, the default error report,
@@ -71,8 +72,9 @@ inline constexpr int HintDurationMs = 2500;
 // Gives the widget its hint, shown as a tool tip.
 void setHint(QWidget* widget, const QString& hint);
 
-// A program icon from the resources (":/icons/nameflag.xpm"); a plain
-// 32x32 stand-in if it cannot be read.
+// A program icon from the resources (":/icons/nameflag.xpm"), the three
+// programs' own made from their compiled-in arrays without reading the
+// file; a plain 32x32 stand-in if it cannot be read.
 QImage programIcon(const QString& resource);
 
 } // namespace vexilo

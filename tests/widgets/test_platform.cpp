@@ -34,6 +34,8 @@ private Q_SLOTS:
 
     void programTitle_data();
     void programTitle();
+    void programIcons_data();
+    void programIcons();
     void fontSubstitutes_data();
     void fontSubstitutes();
 
@@ -52,6 +54,8 @@ private Q_SLOTS:
     void bevels();
     void bitBtnGlyphs_data();
     void bitBtnGlyphs();
+    void glyphsAsAllTheirPictures_data();
+    void glyphsAsAllTheirPictures();
     void helpGlyphIsSharp_data();
     void helpGlyphIsSharp();
 
@@ -108,6 +112,33 @@ void TestPlatform::programTitle() {
     QFETCH(QString, title);
     QCOMPARE(titleForFile(file), title);
     QCOMPARE(vexilo::programTitle(), QStringLiteral("test_platform"));
+}
+
+void TestPlatform::programIcons_data() {
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<bool>("known");
+    QTest::newRow("findflag") << ":/icons/findflag.xpm" << true;
+    QTest::newRow("nameflag") << ":/icons/nameflag.xpm" << true;
+    QTest::newRow("learnflag") << ":/icons/learnflag.xpm" << true;
+    QTest::newRow("missing") << ":/icons/nosuchflag.xpm" << false;
+}
+
+// Each program's own icon, pixel for pixel the picture in the resources;
+// the plain teal square with a maroon frame for one that is not there.
+void TestPlatform::programIcons() {
+    QFETCH(QString, resource);
+    QFETCH(bool, known);
+    const QImage icon = programIcon(resource);
+    if (known) {
+        const QImage file(resource);
+        QVERIFY(!file.isNull());
+        QCOMPARE(icon, file);
+        return;
+    }
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QCOMPARE(icon.pixelColor(16, 16), QColor(0, 128, 128));
+    QCOMPARE(icon.pixelColor(0, 16), QColor(128, 0, 0));
+    QCOMPARE(icon.pixelColor(31, 31), QColor(128, 0, 0));
 }
 
 void TestPlatform::fontSubstitutes_data() {
@@ -361,6 +392,90 @@ void TestPlatform::bitBtnGlyphs() {
     QVERIFY(!expected.isNull());
     QCOMPARE(button.icon().pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32),
              expected.convertToFormat(QImage::Format_ARGB32));
+}
+
+void TestPlatform::glyphsAsAllTheirPictures_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qreal>("ratio");
+    for (const auto& [name, kind] :
+         {std::pair("Cancel", ButtonGlyph::Cancel), std::pair("Help", ButtonGlyph::Help),
+          std::pair("OK", ButtonGlyph::OK)}) {
+        for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0})
+            QTest::addRow("%s %gx", name, ratio) << int(kind) << ratio;
+    }
+}
+
+// Each glyph answers as the icon of all its pictures would: the cross and
+// the tick as Qt's icon of its three files (QIcon::addFile), the help glyph
+// as the icon of its five drawings; on a screen of every pixel ratio the
+// same sizes, the same pixmaps in every mode and state, the same button,
+// enabled or not.
+void TestPlatform::glyphsAsAllTheirPictures() {
+    QFETCH(int, kind);
+    QFETCH(qreal, ratio);
+    const ButtonGlyph glyph = ButtonGlyph(kind);
+    QIcon files;
+    if (glyph == ButtonGlyph::Help) {
+        for (const int size : {16, 20, 24, 32, 48})
+            files.addPixmap(QPixmap::fromImage(helpGlyphImage(size)));
+    } else {
+        for (const int size : {16, 32, 128})
+            files.addFile(stockGlyphFile(glyph, size), QSize(size, size));
+    }
+    QWidget parent;
+    GlyphButton button(&parent, glyph, QStringLiteral("&Koniec"), 376, 368);
+    const QIcon icon = button.icon();
+
+    const auto image = [](const QPixmap& pixmap) {
+        return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    // The button as the screen shows it (the tests run at several scales).
+    const auto rendered = [&](const QIcon& shown, bool enabled) {
+        button.setIcon(shown);
+        button.setEnabled(enabled);
+        return button.grab().toImage();
+    };
+    // The button first, as a screen asks for the glyph: at its own size.
+    for (const bool enabled : {true, false})
+        QCOMPARE(rendered(icon, enabled), rendered(files, enabled));
+
+    // Not square first, while the icon has made only what the button needed.
+    const QList<QSize> sizes = {QSize(40, 20), QSize(8, 40),    QSize(16, 16),  QSize(20, 20),
+                                QSize(24, 24), QSize(32, 32),   QSize(33, 33),  QSize(48, 48),
+                                QSize(64, 64), QSize(128, 128), QSize(200, 200)};
+    for (const QIcon::Mode mode :
+         {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+        for (const QIcon::State state : {QIcon::Off, QIcon::On}) {
+            const QByteArray where =
+                QByteArray::number(int(mode)) + '/' + QByteArray::number(int(state));
+            QVERIFY2(icon.availableSizes(mode, state) == files.availableSizes(mode, state), where);
+            for (const QSize& size : sizes) {
+                const QByteArray at = where + ' ' + QByteArray::number(size.width()) + 'x' +
+                                      QByteArray::number(size.height());
+                QVERIFY2(icon.actualSize(size, mode, state) == files.actualSize(size, mode, state),
+                         at);
+                const QPixmap shown = icon.pixmap(size, ratio, mode, state);
+                const QPixmap expected = files.pixmap(size, ratio, mode, state);
+                QVERIFY2(shown.devicePixelRatio() == expected.devicePixelRatio(), at);
+                QVERIFY2(image(shown) == image(expected), at);
+
+                QImage painted(size * ratio, QImage::Format_ARGB32);
+                painted.setDevicePixelRatio(ratio);
+                QImage paintedFiles = painted;
+                painted.fill(Qt::transparent);
+                paintedFiles.fill(Qt::transparent);
+                {
+                    QPainter painter(&painted);
+                    icon.paint(&painter, QRect(QPoint(), size), Qt::AlignCenter, mode, state);
+                }
+                {
+                    QPainter painter(&paintedFiles);
+                    files.paint(&painter, QRect(QPoint(), size), Qt::AlignCenter, mode, state);
+                }
+                QVERIFY2(painted == paintedFiles, at);
+            }
+        }
+    }
 }
 
 void TestPlatform::helpGlyphIsSharp_data() {
