@@ -5,7 +5,9 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -27,6 +29,14 @@ constexpr int WeightUnit = 1 << WeightBits;
 // Shrinking further than this in either direction is left to Qt.
 constexpr int MaxShrink = 8;
 
+#if defined(__SSE2__)
+// Weights spread over the eight 16-bit lanes of a vector: one weight in all
+// eight for a row, two weights four times each for two pixels.
+struct alignas(16) Lanes {
+    std::uint16_t w[8];
+};
+#endif
+
 struct Coverage {
     struct Span {
         int first; // the first source pixel touched
@@ -36,6 +46,9 @@ struct Coverage {
     std::vector<Span> spans; // one for each destination pixel
     std::vector<std::uint16_t> weights;
     int longest = 0; // the largest count
+#if defined(__SSE2__)
+    std::vector<Lanes> pairLanes; // for pairs: the weights of each pair
+#endif
 };
 
 // pairs: the pixels are taken two at a time.
@@ -64,7 +77,36 @@ Coverage coverage(int source, int dest, bool pairs) {
         c.spans.push_back({first, count, at});
         c.longest = std::max(c.longest, count);
     }
+#if defined(__SSE2__)
+    if (pairs) {
+        c.pairLanes.resize(c.weights.size() / 2);
+        for (std::size_t p = 0; p < c.pairLanes.size(); ++p)
+            for (int n = 0; n < 8; ++n)
+                c.pairLanes[p].w[n] = c.weights[2 * p + n / 4];
+    }
+#endif
     return c;
+}
+
+// The same sizes come again and again (the flag pictures are all of one
+// size, and a program's boxes of a few), so the last few coverages made on
+// each thread are kept.
+std::shared_ptr<const Coverage> coverageFor(int source, int dest, bool pairs) {
+    struct Made {
+        int source = 0;
+        int dest = 0;
+        bool pairs = false;
+        std::shared_ptr<const Coverage> coverage;
+    };
+    thread_local std::array<Made, 4> recent;
+    thread_local std::size_t next = 0;
+    for (const Made& made : recent)
+        if (made.coverage && made.source == source && made.dest == dest && made.pairs == pairs)
+            return made.coverage;
+    auto made = std::make_shared<const Coverage>(coverage(source, dest, pairs));
+    recent[next] = {source, dest, pairs, made};
+    next = (next + 1) % recent.size();
+    return made;
 }
 
 // Rows of pixels to shrink: 4 bytes a pixel as in an RGB32 or premultiplied
@@ -87,8 +129,12 @@ struct SourceRows {
 // channels, the fourth that of an opaque pixel (255 * 256), so that they
 // come out exactly as the same pixels decoded to RGB32 would.
 QImage shrinkByArea(const SourceRows& source, QSize size, QImage::Format format) {
-    const Coverage rows = coverage(source.height, size.height(), false);
-    const Coverage columns = coverage(source.width, size.width(), true);
+    const std::shared_ptr<const Coverage> rowCoverage =
+        coverageFor(source.height, size.height(), false);
+    const std::shared_ptr<const Coverage> columnCoverage =
+        coverageFor(source.width, size.width(), true);
+    const Coverage& rows = *rowCoverage;
+    const Coverage& columns = *columnCoverage;
     QImage out(size, format);
     if (out.isNull())
         return out;
@@ -103,16 +149,7 @@ QImage shrinkByArea(const SourceRows& source, QSize size, QImage::Format format)
     constexpr int Half = 1 << (2 * WeightBits - 1);
     constexpr std::uint16_t Opaque = 255 * WeightUnit;
 #if defined(__SSE2__)
-    // Weights spread over the eight 16-bit lanes of a vector: one weight in
-    // all eight for a row, two weights four times each for two pixels.
-    struct alignas(16) Lanes {
-        std::uint16_t w[8];
-    };
     std::vector<Lanes> rowWeights(rows.longest);
-    std::vector<Lanes> pairWeights(columns.weights.size() / 2);
-    for (std::size_t p = 0; p < pairWeights.size(); ++p)
-        for (int n = 0; n < 8; ++n)
-            pairWeights[p].w[n] = columns.weights[2 * p + n / 4];
     const __m128i zero = _mm_setzero_si128();
     const __m128i half = _mm_set1_epi32(Half);
     // Lanes kept when three-byte pixels are spread to four channels, and the
@@ -187,16 +224,26 @@ QImage shrinkByArea(const SourceRows& source, QSize size, QImage::Format format)
             const std::uint16_t* in = row.data() + across.first * 4;
 #if defined(__SSE2__)
             // Two pixels at a time: four channels each, times their weight,
-            // as 32-bit sums.
-            __m128i sum = half;
-            const Lanes* pair = pairWeights.data() + across.at / 2;
-            for (int k = 0; k < across.count; k += 2, in += 8, ++pair) {
-                const __m128i channels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-                const __m128i weight = _mm_load_si128(reinterpret_cast<const __m128i*>(pair));
+            // as 32-bit sums. Shrunk by less than three, as the flags are,
+            // a pixel covers two or four, which are summed without a loop.
+            const Lanes* pair = columns.pairLanes.data() + across.at / 2;
+            const auto products = [&](int k) {
+                const __m128i channels =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8 * k));
+                const __m128i weight = _mm_load_si128(reinterpret_cast<const __m128i*>(pair + k));
                 const __m128i low = _mm_mullo_epi16(channels, weight);
                 const __m128i high = _mm_mulhi_epu16(channels, weight);
-                sum = _mm_add_epi32(sum, _mm_unpacklo_epi16(low, high));
-                sum = _mm_add_epi32(sum, _mm_unpackhi_epi16(low, high));
+                return _mm_add_epi32(_mm_unpacklo_epi16(low, high), _mm_unpackhi_epi16(low, high));
+            };
+            __m128i sum;
+            if (across.count == 2) {
+                sum = _mm_add_epi32(half, products(0));
+            } else if (across.count == 4) {
+                sum = _mm_add_epi32(half, _mm_add_epi32(products(0), products(1)));
+            } else {
+                sum = half;
+                for (int k = 0; k < across.count / 2; ++k)
+                    sum = _mm_add_epi32(sum, products(k));
             }
             sum = _mm_srli_epi32(sum, 2 * WeightBits);
             sum = _mm_packs_epi32(sum, sum);
