@@ -43,6 +43,10 @@ enum Compression : std::uint32_t { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
     fail(file, QStringLiteral("not a valid bitmap (%1)").arg(why));
 }
 
+[[noreturn]] void outOfMemory(const QString& file, int width, int height) {
+    fail(file, QStringLiteral("not enough memory for a picture of %1 x %2").arg(width).arg(height));
+}
+
 std::uint16_t u16(const QByteArray& d, qsizetype at) {
     return qFromLittleEndian<std::uint16_t>(d.constData() + at);
 }
@@ -188,8 +192,7 @@ QImage decodeRunLength(const QByteArray& d, const Layout& layout, const QString&
     const int rows = int(layout.rows);
     QImage image(width, rows, QImage::Format_Indexed8);
     if (image.isNull())
-        fail(file,
-             QStringLiteral("not enough memory for a picture of %1 x %2").arg(width).arg(rows));
+        outOfMemory(file, width, rows);
     image.fill(0);
     QList<QRgb> table;
     table.reserve(layout.colours);
@@ -286,8 +289,7 @@ QImage decodePlain24(const QByteArray& d, const Layout& layout, const QString& f
     const int rows = int(layout.rows);
     QImage image(width, rows, QImage::Format_RGB32);
     if (image.isNull())
-        fail(file,
-             QStringLiteral("not enough memory for a picture of %1 x %2").arg(width).arg(rows));
+        outOfMemory(file, width, rows);
     qsizetype stride = 0;
     const uchar* in = topRow(d, layout, &stride);
     for (int y = 0; y < rows; ++y, in += stride) {
@@ -417,9 +419,7 @@ QImage decodeStretchedBitmap(const QByteArray& data, const QString& file,
         const uchar* top = topRow(data, layout, &stride);
         QImage image = shrinkBitmapRows(top, stride, own, size);
         if (image.isNull())
-            fail(file, QStringLiteral("not enough memory for a picture of %1 x %2")
-                           .arg(size.width())
-                           .arg(size.height()));
+            outOfMemory(file, size.width(), size.height());
         setResolution(image, layout);
         return image;
     }
