@@ -4,6 +4,7 @@
 #include "chart.h"
 #include "chartpage.h"
 #include "chartview.h"
+#include "documentfile.h"
 #include "events.h"
 #include "flagcatalogue.h"
 #include "messages.h"
@@ -20,11 +21,9 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -212,27 +211,13 @@ void MainWindow::savePdfAs() {
 }
 
 bool MainWindow::savePdf(const QString& file) {
-    QSaveFile out(file);
-    QString reason;
-    if (out.open(QIODevice::WriteOnly)) {
-        {
-            QPdfWriter writer(&out);
-            writer.setTitle(QString::fromUtf16(PageTitle));
-            writer.setCreator(QStringLiteral("learnflag"));
-            writer.setResolution(300);
-            setUpChartPage(writer);
-            if (!printChart(writer, m_pictures))
-                reason = QStringLiteral("nie udało się narysować strony");
-        }
-        if (reason.isEmpty() && out.error() == QFileDevice::NoError && out.commit()) {
-            qCDebug(lcEvents, "pdf saved %s", qUtf8Printable(file));
-            return true;
-        }
-        if (reason.isEmpty())
-            reason = out.errorString();
-        out.cancelWriting();
-    } else {
-        reason = out.errorString();
+    const Document chart{
+        QString::fromUtf16(PageTitle), setUpChartPage,
+        [this](QPagedPaintDevice& device) { return printChart(device, m_pictures); }};
+    const QString reason = writePdf(chart, file);
+    if (reason.isEmpty()) {
+        qCDebug(lcEvents, "pdf saved %s", qUtf8Printable(file));
+        return true;
     }
     qCDebug(lcEvents, "pdf failed %s", qUtf8Printable(file));
     vexilo::showErrorReport(QStringLiteral("Nie udało się zapisać pliku %1: %2")
