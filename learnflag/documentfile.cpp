@@ -1,30 +1,66 @@
 #include "documentfile.h"
 
+#include "systemerror.h"
+
+#include <QBuffer>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <cerrno>
+
 namespace learnflag {
 
+namespace {
+
+// The reason a file operation failed: the system's, in Polish, while errno
+// still holds it.
+QString fileFailure(int error) {
+    return error != 0 ? vexilo::systemErrorText(error) : QStringLiteral("błąd zapisu");
+}
+
+} // namespace
+
 QString writePdf(const Document& document, const QString& file) {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return out.errorString();
-    QString reason;
+    // The whole document is made in memory first, so that a page that
+    // cannot be painted touches no file, and the file is written in one go,
+    // unbuffered, so that a failed write leaves the system's reason in
+    // errno.
+    QByteArray pdf;
     {
-        QPdfWriter writer(&out);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setTitle(document.title);
         writer.setCreator(QStringLiteral("learnflag"));
         writer.setResolution(300);
         document.setUp(writer);
         if (!document.paint(writer))
-            reason = QStringLiteral("nie udało się narysować strony");
+            return QStringLiteral("nie udało się narysować strony");
     }
-    if (reason.isEmpty() && out.error() == QFileDevice::NoError && out.commit())
-        return {};
-    if (reason.isEmpty())
-        reason = out.errorString();
-    out.cancelWriting();
-    return reason;
+
+    // The file is written aside and put in place whole; when that fails,
+    // what was written aside is removed before the reason is returned, so
+    // the space it took is free again before anyone is told.
+    const QFileInfo existing(file);
+    if (existing.isDir())
+        return vexilo::systemErrorText(EISDIR);
+    if (existing.exists() && !existing.isWritable())
+        return vexilo::systemErrorText(EACCES);
+    QSaveFile out(file);
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fileFailure(errno);
+    errno = 0;
+    if (out.write(pdf) != pdf.size()) {
+        const int error = errno;
+        out.cancelWriting();
+        return fileFailure(error);
+    }
+    errno = 0;
+    if (!out.commit())
+        return fileFailure(errno);
+    return {};
 }
 
 } // namespace learnflag

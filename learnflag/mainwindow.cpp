@@ -38,6 +38,9 @@ void useDesktopFont() {
 
 namespace {
 
+// How long a message of the status bar shows.
+constexpr int StatusMessageMs = 5000;
+
 // The size a picture is first shown at: the chart's normal zoom on the
 // main screen, where the window is first shown.
 QSize startSize(QSize pictureSize) {
@@ -90,7 +93,9 @@ MainWindow::MainWindow(const vexilo::PictureFolder& folder)
             if (!m_pictures.at(k).readable())
                 reasons.append(m_pictures.at(k).error);
         m_pictureProblem->setToolTip(reasons.join(QLatin1Char('\n')));
-        statusBar()->addPermanentWidget(m_pictureProblem, 1);
+        // A normal widget, not a permanent one: a passing message covers it
+        // for its few seconds.
+        statusBar()->addWidget(m_pictureProblem, 1);
     }
 
     m_chart->setFocus();
@@ -179,21 +184,32 @@ void MainWindow::print() {
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // Printing to a file goes the way of Save as PDF, written aside and put
+    // in place whole; the dialog has asked before replacing a file.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        savePdf(printer.outputFileName());
+        return;
+    }
     printOn(printer);
 }
 
 bool MainWindow::printOn(QPagedPaintDevice& device) {
-    if (!printChart(device, m_pictures)) {
+    // A printer that took the pages but failed to pass them on says so in
+    // its state.
+    const auto* printer = dynamic_cast<const QPrinter*>(&device);
+    if (!printChart(device, m_pictures) ||
+        (printer && printer->printerState() == QPrinter::Error)) {
         vexilo::showErrorReport(QStringLiteral("Nie udało się wydrukować tablicy flag."));
         return false;
     }
     qCDebug(lcEvents, "printed");
+    if (printer && !printer->printerName().isEmpty())
+        statusBar()->showMessage(
+            QStringLiteral("Wysłano do drukarki %1").arg(printer->printerName()), StatusMessageMs);
     return true;
 }
 
 void MainWindow::savePdfAs() {
-    // The dialog adds ".pdf" to a name without it before it asks whether
-    // to replace a file of that name.
     QFileDialog dialog(this, QStringLiteral("Zapisz jako PDF"), m_pdfFolder,
                        QStringLiteral("Dokumenty PDF (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -202,11 +218,20 @@ void MainWindow::savePdfAs() {
     dialog.selectFile(QStringLiteral("tablica-flag.pdf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    QString file = dialog.selectedFiles().constFirst();
-    // A dialog of the desktop's may not have added it.
-    if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+    const QString chosen = dialog.selectedFiles().constFirst();
+    m_pdfFolder = QFileInfo(chosen).absolutePath();
+    // The dialog adds ".pdf" only to a name without any ending, and asks
+    // before replacing the file it names. A name with another ending
+    // ("flagi.v2") gets ".pdf" here, so the question about replacing that
+    // file is asked here.
+    QString file = chosen;
+    if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         file += QLatin1String(".pdf");
-    m_pdfFolder = QFileInfo(file).absolutePath();
+        if (QFileInfo::exists(file) &&
+            !vexilo::askYesNo(QStringLiteral("Plik %1 już istnieje.\nCzy zastąpić go nowym?")
+                                  .arg(QDir::toNativeSeparators(file))))
+            return;
+    }
     savePdf(file);
 }
 
@@ -217,10 +242,13 @@ bool MainWindow::savePdf(const QString& file) {
     const QString reason = writePdf(chart, file);
     if (reason.isEmpty()) {
         qCDebug(lcEvents, "pdf saved %s", qUtf8Printable(file));
+        statusBar()->showMessage(
+            QStringLiteral("Zapisano w pliku %1").arg(QDir::toNativeSeparators(file)),
+            StatusMessageMs);
         return true;
     }
     qCDebug(lcEvents, "pdf failed %s", qUtf8Printable(file));
-    vexilo::showErrorReport(QStringLiteral("Nie udało się zapisać pliku %1: %2")
+    vexilo::showErrorReport(QStringLiteral("Nie udało się zapisać pliku %1: %2.")
                                 .arg(QDir::toNativeSeparators(file), reason));
     return false;
 }

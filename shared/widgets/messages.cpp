@@ -32,17 +32,27 @@ protected:
     }
 };
 
-void showBox(const QString& title, const QString& text, QMessageBox::Icon icon) {
+// Shows a box with the buttons given by their texts, the first of them the
+// default, the last the one that Escape presses; returns the index of the
+// button pressed.
+int showBox(const QString& title, const QString& text, QMessageBox::Icon icon,
+            const QStringList& buttons) {
     qCDebug(lcEvents, "message \"%s\" \"%s\"", qUtf8Printable(title), qUtf8Printable(text));
     const QPointer<QWidget> activeBefore = QApplication::activeWindow();
+    int pressed = int(buttons.size()) - 1;
     {
         CentredBox box(icon, title, text, QMessageBox::NoButton, nullptr);
         box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::ApplicationModal);
-        QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        box.setDefaultButton(ok);
-        box.setEscapeButton(ok);
+        QList<QPushButton*> added;
+        for (const QString& caption : buttons)
+            added.append(box.addButton(caption, added.isEmpty() ? QMessageBox::AcceptRole
+                                                                : QMessageBox::RejectRole));
+        box.setDefaultButton(added.first());
+        box.setEscapeButton(added.last());
         box.exec();
+        if (const int index = int(added.indexOf(box.clickedButton())); index >= 0)
+            pressed = index;
     }
     qCDebug(lcEvents, "message closed");
     // Where no window manager hands the focus back, the program's window
@@ -55,6 +65,11 @@ void showBox(const QString& title, const QString& text, QMessageBox::Icon icon) 
         back = activeBefore;
     if (back && back->isVisible() && !back->isActiveWindow())
         back->activateWindow();
+    return pressed;
+}
+
+void showBox(const QString& title, const QString& text, QMessageBox::Icon icon) {
+    showBox(title, text, icon, {QStringLiteral("OK")});
 }
 
 } // namespace
@@ -69,6 +84,11 @@ void showErrorBox(const QString& text) {
 
 void showErrorReport(const QString& text) {
     showBox(programTitle(), text, QMessageBox::Critical);
+}
+
+bool askYesNo(const QString& text) {
+    return showBox(programTitle(), text, QMessageBox::Question,
+                   {QStringLiteral("Tak"), QStringLiteral("Nie")}) == 0;
 }
 
 void guarded(const std::function<void()>& handler) {

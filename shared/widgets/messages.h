@@ -7,9 +7,9 @@
 
 // The program's message boxes. Every box is application-modal, has no
 // parent, sits in the middle of the screen, shows its text with one "OK"
-// button (Enter and Escape close it too) and returns once the user has
-// closed it; the window that was active before gets the focus back. Each
-// box logs `message "<title>" "<text>"` when it opens and `message closed`
+// button (Enter and Escape close it too; a question has two) and returns
+// once the user has closed it; the window that was active before gets the
+// focus back. Each box logs `message "<title>" "<text>"` when it opens and `message closed`
 // when it closes.
 namespace vexilo {
 
@@ -18,6 +18,10 @@ void showMessage(const QString& text);
 
 // The error box: titled "Error", with the error icon.
 void showErrorBox(const QString& text);
+
+// A question with the buttons "Tak" (the default) and "Nie" (Escape),
+// titled with the program's title; true when the answer is "Tak".
+bool askYesNo(const QString& text);
 
 // The default error report for a failure that escaped an event handler:
 // the failure's text, the program's title and the error icon.

@@ -14,18 +14,22 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -121,6 +125,44 @@ QStringList allNames() {
     return names;
 }
 
+// Prints through the print dialog into a file: the dialog's file printer
+// chosen, the file's name typed, then accepted as its Print button does.
+// False when the dialog did not show.
+bool printToFileThroughDialog(QAction* printAction, const QString& file) {
+    QTimer answer;
+    bool asked = false;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || asked)
+            return;
+        asked = true;
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (!printers || !name) {
+            dialog->reject();
+            return;
+        }
+        printers->setCurrentIndex(printers->count() - 1); // the file printer
+        name->setText(file);
+        dialog->accept();
+    });
+    answer.start(5);
+    printAction->trigger();
+    return asked;
+}
+
+// The files that the program holds open inside the folder, deleted ones too.
+QStringList filesOpenIn(const QString& folder) {
+    QStringList open;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        if (target.startsWith(folder + QLatin1Char('/')))
+            open.append(target);
+    }
+    return open;
+}
+
 } // namespace
 
 // learnflag on the offscreen platform: its chart, self-test, zoom,
@@ -149,7 +191,10 @@ private Q_SLOTS:
     void keys();
     void accessibleTree();
     void pdf();
+    void pdfThroughDialog_data();
     void pdfThroughDialog();
+    void printToFile();
+    void fullDisk();
     void pdfUnwritable_data();
     void pdfUnwritable();
     void startTrainer_data();
@@ -689,15 +734,42 @@ void TestLearnFlag::pdf() {
     }
 }
 
+void TestLearnFlag::pdfThroughDialog_data() {
+    QTest::addColumn<QString>("typed");    // the name typed into the dialog
+    QTest::addColumn<bool>("exists");      // a file of the name written is there
+    QTest::addColumn<int>("answer");       // the key that answers a question
+    QTest::addColumn<QString>("question"); // the question asked, if any
+    QTest::addColumn<QString>("written");  // the file written, if any
+    const QString replace = QString::fromUtf8("Plik %1 już istnieje.\nCzy zastąpić go nowym?");
+    QTest::newRow("without an ending") << "moja tablica" << false << 0 << ""
+                                       << "moja tablica.pdf";
+    QTest::newRow("ending in .pdf") << "tablica.pdf" << false << 0 << ""
+                                    << "tablica.pdf";
+    QTest::newRow("another ending") << "flagi.v2" << false << 0 << ""
+                                    << "flagi.v2.pdf";
+    QTest::newRow("another ending, file kept")
+        << "flagi.v2" << true << int(Qt::Key_Escape) << replace << "";
+    QTest::newRow("another ending, file replaced")
+        << "flagi.v2" << true << int(Qt::Key_Return) << replace << "flagi.v2.pdf";
+}
+
 void TestLearnFlag::pdfThroughDialog() {
+    QFETCH(QString, typed);
+    QFETCH(bool, exists);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QFETCH(QString, written);
+    QTemporaryDir out;
+    const QString target =
+        out.filePath(typed.endsWith(QLatin1String(".pdf")) ? typed : typed + QLatin1String(".pdf"));
+    if (exists)
+        QVERIFY(bmpfixture::write(target, "kept"));
     EventLog log;
     Program program(m_data.path());
     QVERIFY(program.start());
-    QTemporaryDir out;
-    // The name typed without ".pdf": the dialog adds it.
-    QTimer answer;
+    QTimer answerDialog;
     bool asked = false;
-    connect(&answer, &QTimer::timeout, [&] {
+    connect(&answerDialog, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible() || asked)
             return;
@@ -705,19 +777,114 @@ void TestLearnFlag::pdfThroughDialog() {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Zapisz jako PDF"));
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
         dialog->setDirectory(out.path());
-        dialog->selectFile(QStringLiteral("moja tablica"));
+        dialog->selectFile(typed);
         static_cast<QDialog*>(dialog)->accept(); // as the Save button does
     });
-    answer.start(5);
+    answerDialog.start(5);
+    BoxCloser closer(answer ? answer : int(Qt::Key_Return));
     QTest::keyClick(&program.mainWindow, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(asked);
-    const QString file = out.filePath(QStringLiteral("moja tablica.pdf"));
-    QCOMPARE(log.lines.last(), QStringLiteral("pdf saved ") + file);
+
+    if (question.isEmpty()) {
+        QVERIFY(closer.boxes.isEmpty());
+    } else {
+        QCOMPARE(closer.boxes.size(), 1);
+        QCOMPARE(closer.boxes.first().text, question.arg(target));
+        QCOMPARE(closer.boxes.first().buttons, (QStringList{"Tak", "Nie"}));
+    }
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    if (written.isEmpty()) {
+        QCOMPARE(file.readAll(), QByteArray("kept"));
+        QVERIFY(log.lines.filter(QRegularExpression(QStringLiteral("^pdf "))).isEmpty());
+        QVERIFY(program.mainWindow.statusBar()->currentMessage().isEmpty());
+    } else {
+        QCOMPARE(target, out.filePath(written));
+        QVERIFY(file.read(5) == "%PDF-");
+        QCOMPARE(log.lines.last(), QStringLiteral("pdf saved ") + target);
+        // Where it went, in the status bar.
+        QCOMPARE(program.mainWindow.statusBar()->currentMessage(),
+                 QStringLiteral("Zapisano w pliku ") + target);
+    }
     QCOMPARE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-             QStringList{"moja tablica.pdf"});
-    QFile pdf(file);
-    QVERIFY(pdf.open(QIODevice::ReadOnly));
-    QVERIFY(pdf.read(5) == "%PDF-");
+             QStringList{QFileInfo(target).fileName()});
+}
+
+void TestLearnFlag::printToFile() {
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("druk.pdf"));
+    EventLog log;
+    Program program(m_data.path());
+    QVERIFY(program.start());
+    if (!printToFileThroughDialog(program.action("printAction"), file))
+        QFAIL("no print dialog");
+    // The way of Save as PDF: the whole document in place, said where.
+    QCOMPARE(log.lines.last(), QStringLiteral("pdf saved ") + file);
+    QCOMPARE(program.mainWindow.statusBar()->currentMessage(),
+             QStringLiteral("Zapisano w pliku ") + file);
+    QCOMPARE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList{"druk.pdf"});
+    const QString info = run(QStringLiteral("pdfinfo"), {file}).value_or(QString());
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+}
+
+void TestLearnFlag::fullDisk() {
+    // A filesystem of a few hundred kilobytes that the test may fill: see
+    // test_learnflag_full_disk.
+    const QString folder = qEnvironmentVariable("VEXILO_TEST_FULL_DISK");
+    if (folder.isEmpty())
+        QSKIP("needs a small filesystem of its own (test_learnflag_full_disk)");
+    const QString kept = folder + QStringLiteral("/tablica.pdf");
+    QVERIFY(bmpfixture::write(kept, "kept"));
+    // Filled but for a few kilobytes, less than any page takes.
+    {
+        QFile filler(folder + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const qint64 fill = QStorageInfo(folder).bytesAvailable() - 8192;
+        QVERIFY(fill > 0);
+        QVERIFY(filler.write(QByteArray(fill, '\0')) == fill);
+    }
+    const QStringList before = QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    const qint64 freeBefore = QStorageInfo(folder).bytesAvailable();
+
+    EventLog log;
+    Program program(m_data.path());
+    QVERIFY(program.start());
+    BoxCloser closer;
+    qint64 freeWhileOpen = -1;
+    QStringList openWhileOpen;
+    closer.whileOpen = [&](const widgettest::SeenBox&) {
+        freeWhileOpen = QStorageInfo(folder).bytesAvailable();
+        openWhileOpen = filesOpenIn(folder);
+    };
+    const QString reason = QString::fromUtf8(": brak miejsca na dysku.");
+
+    // Save as PDF over a file that is there: the file stays as it was.
+    QVERIFY(!program.mainWindow.savePdf(kept));
+    QCOMPARE(closer.boxes.size(), 1);
+    QCOMPARE(closer.boxes.last().icon, QMessageBox::Critical);
+    QCOMPARE(closer.boxes.last().text,
+             QStringLiteral("Nie udało się zapisać pliku ") + kept + reason);
+    // The space that the partial file took is free again as the box shows.
+    QCOMPARE(freeWhileOpen, freeBefore);
+    QCOMPARE(openWhileOpen, QStringList());
+    QCOMPARE(log.lines.last(), QStringLiteral("message closed"));
+    QVERIFY(log.lines.contains(QStringLiteral("pdf failed ") + kept));
+
+    // Printing to a file goes the same way.
+    const QString printed = folder + QStringLiteral("/druk.pdf");
+    QVERIFY(printToFileThroughDialog(program.action("printAction"), printed));
+    QCOMPARE(closer.boxes.size(), 2);
+    QCOMPARE(closer.boxes.last().text,
+             QStringLiteral("Nie udało się zapisać pliku ") + printed + reason);
+    QCOMPARE(freeWhileOpen, freeBefore);
+    QVERIFY(!log.lines.contains(QStringLiteral("printed")));
+    QVERIFY(program.mainWindow.statusBar()->currentMessage().isEmpty());
+
+    QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
+    QFile file(kept);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("kept"));
 }
 
 void TestLearnFlag::pdfUnwritable_data() {
