@@ -44,9 +44,10 @@ void setUpCardPages(QPagedPaintDevice& device) {
         printer->setDuplex(QPrinter::DuplexLongSide);
 }
 
-bool printCards(QPagedPaintDevice& device, const FlagPictures& pictures) {
+bool printCards(QPagedPaintDevice& device, const FlagPictures& pictures, PageRange range) {
     return paintPages(
-        device, CardPageCount, [&pictures](QPainter& painter, const QRectF& page, int index) {
+        device, CardPageCount,
+        [&pictures](QPainter& painter, const QRectF& page, int index) {
             const QPaintDevice* device = painter.device();
             const qreal mm = millimetre(device);
             const qreal padding = CardPaddingMm * mm;
@@ -81,7 +82,8 @@ bool printCards(QPagedPaintDevice& device, const FlagPictures& pictures) {
                                    "dłuższej krawędzi, i potnij wzdłuż szarych linii: "
                                    "na odwrocie każdej flagi będzie jej nazwa."));
             }
-        });
+        },
+        range);
 }
 
 } // namespace learnflag

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pagepainting.h"
+
 class QPagedPaintDevice;
 
 namespace learnflag {
@@ -20,8 +22,8 @@ inline constexpr char16_t CardsTitle[] = u"Vexilo – fiszki";
 // long edge, unless its dialog says otherwise.
 void setUpCardPages(QPagedPaintDevice& device);
 
-// Paints the cards' pages on the device. False when the device could not
-// be painted on.
-bool printCards(QPagedPaintDevice& device, const FlagPictures& pictures);
+// Paints the cards' pages (those of range) on the device. False when the
+// device could not be painted on.
+bool printCards(QPagedPaintDevice& device, const FlagPictures& pictures, PageRange range = {});
 
 } // namespace learnflag

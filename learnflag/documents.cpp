@@ -7,14 +7,18 @@
 
 namespace learnflag {
 
-Document makeDocument(Material material, const FlagPictures& pictures, const DrawnTest& test) {
+Document makeDocument(Material material, const FlagPictures& pictures, const DrawnTest& test,
+                      PageRange range) {
     switch (material) {
     case Material::Cards:
         return {QString::fromUtf16(CardsTitle), setUpCardPages,
-                [&pictures](QPagedPaintDevice& device) { return printCards(device, pictures); }};
+                [&pictures, range](QPagedPaintDevice& device) {
+                    return printCards(device, pictures, range);
+                }};
     case Material::Test:
-        return {testTitle(test), setUpTestPages, [&pictures, test](QPagedPaintDevice& device) {
-                    return printTest(device, pictures, test);
+        return {testTitle(test), setUpTestPages,
+                [&pictures, test, range](QPagedPaintDevice& device) {
+                    return printTest(device, pictures, test, range);
                 }};
     case Material::Chart:
         break;

@@ -9,7 +9,6 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 
 #include <algorithm>
 
@@ -83,14 +82,10 @@ void paintPicture(QPainter& painter, const FlagPictures& pictures, int k, const 
 }
 
 bool paintPages(QPagedPaintDevice& device, int pageCount,
-                const std::function<void(QPainter&, const QRectF&, int)>& paintPage) {
-    int first = 0;
-    int last = pageCount - 1;
-    if (const auto* printer = dynamic_cast<const QPrinter*>(&device);
-        printer && printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
-        first = printer->fromPage() - 1;
-        last = std::min(last, printer->toPage() > 0 ? printer->toPage() - 1 : last);
-    }
+                const std::function<void(QPainter&, const QRectF&, int)>& paintPage,
+                PageRange range) {
+    const int first = std::max(range.first, 1) - 1;
+    const int last = range.last > 0 ? std::min(range.last, pageCount) - 1 : pageCount - 1;
     QPainter painter;
     if (first > last || !painter.begin(&device))
         return false;

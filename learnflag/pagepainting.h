@@ -33,12 +33,20 @@ qreal millimetre(const QPaintDevice* device);
 void paintPicture(QPainter& painter, const FlagPictures& pictures, int k, const QRectF& area,
                   const QFont& font);
 
-// Paints a document of pageCount pages on the device, set up already:
-// paintPage(painter, page, index) for page index 0.. in turn, page being
-// the paint rectangle in the painter's coordinates. On a printer whose
-// dialog chose a range of pages, only those. False when the device could
-// not be painted on.
+// Pages first..last of a document, counted from 1; last 0 stands for its
+// last page. A print dialog's range of pages.
+struct PageRange {
+    int first = 1;
+    int last = 0;
+};
+
+// Paints the range's pages of a document of pageCount pages on the device,
+// set up already: paintPage(painter, page, index) for each page index
+// (0-based) in turn, page being the paint rectangle in the painter's
+// coordinates. False when the device could not be painted on, or the
+// range holds no page of the document.
 bool paintPages(QPagedPaintDevice& device, int pageCount,
-                const std::function<void(QPainter&, const QRectF&, int)>& paintPage);
+                const std::function<void(QPainter&, const QRectF&, int)>& paintPage,
+                PageRange range = {});
 
 } // namespace learnflag

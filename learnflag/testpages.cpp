@@ -207,20 +207,23 @@ void setUpTestPages(QPagedPaintDevice& device) {
                                      QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
 }
 
-bool printTest(QPagedPaintDevice& device, const FlagPictures& pictures, const DrawnTest& test) {
+bool printTest(QPagedPaintDevice& device, const FlagPictures& pictures, const DrawnTest& test,
+               PageRange range) {
     // The pages' measures depend on the device; the page count on them.
     const QRect paintRect = device.pageLayout().paintRectPixels(device.logicalDpiX());
     const TestPages measures(&device, QRectF(QPointF(0, 0), paintRect.size()),
                              int(test.places.size()));
-    return paintPages(device, measures.questionPages + 1,
-                      [&](QPainter& painter, const QRectF&, int index) {
-                          painter.setRenderHint(QPainter::Antialiasing);
-                          if (index < measures.questionPages)
-                              paintQuestions(painter, measures, pictures, test, index);
-                          else
-                              paintKey(painter, measures, pictures, test);
-                          paintFoot(painter, measures, test);
-                      });
+    return paintPages(
+        device, measures.questionPages + 1,
+        [&](QPainter& painter, const QRectF&, int index) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            if (index < measures.questionPages)
+                paintQuestions(painter, measures, pictures, test, index);
+            else
+                paintKey(painter, measures, pictures, test);
+            paintFoot(painter, measures, test);
+        },
+        range);
 }
 
 } // namespace learnflag

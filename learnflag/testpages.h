@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pagepainting.h"
+
 #include <QString>
 
 class QPagedPaintDevice;
@@ -27,8 +29,9 @@ QString testTitle(const DrawnTest& test);
 // Sets the device up for the test: A4, portrait, margins of 12 mm.
 void setUpTestPages(QPagedPaintDevice& device);
 
-// Paints the test's pages and its key on the device. False when the
-// device could not be painted on.
-bool printTest(QPagedPaintDevice& device, const FlagPictures& pictures, const DrawnTest& test);
+// Paints the test's pages and its key (those of range) on the device. False
+// when the device could not be painted on.
+bool printTest(QPagedPaintDevice& device, const FlagPictures& pictures, const DrawnTest& test,
+               PageRange range = {});
 
 } // namespace learnflag
