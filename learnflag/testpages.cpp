@@ -174,7 +174,7 @@ void paintKey(QPainter& painter, const TestPages& p, const FlagPictures& picture
     const qreal ascent = QFontMetricsF(p.text, painter.device()).ascent();
     painter.setFont(p.text);
     qreal y = page.top() + p.headingHeight + 3 * p.mm;
-    painter.drawText(QPointF(page.left(), y + ascent), QStringLiteral("Liczba flag: %1. Grupy: %2.")
+    painter.drawText(QPointF(page.left(), y + ascent), QStringLiteral("Liczba flag: %1, grupy: %2.")
                                                            .arg(test.places.size())
                                                            .arg(groups.join(QStringLiteral(", "))));
     y += p.textHeight + 6 * p.mm;
