@@ -57,6 +57,7 @@ TestDialog::TestDialog(const TestChoice& choice, int lastVariant, QWidget* paren
         "Bez wariantu każdy sprawdzian jest losowany od nowa. Ten sam wariant, liczba flag i "
         "grupy dają ten sam sprawdzian i ten sam klucz."));
     note->setWordWrap(true);
+    note->setMinimumWidth(note->fontMetrics().averageCharWidth() * 44);
 
     auto* countLabel = new QLabel(QStringLiteral("&Liczba flag:"));
     countLabel->setBuddy(m_count);
