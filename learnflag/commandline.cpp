@@ -30,12 +30,12 @@ constexpr QtOption QtOptions[] = {
 };
 
 // Our options' names.
-const QString Pdf = QStringLiteral("pdf");
-const QString Cards = QStringLiteral("cards");
-const QString Test = QStringLiteral("test");
-const QString Count = QStringLiteral("count");
-const QString Groups = QStringLiteral("groups");
-const QString Variant = QStringLiteral("variant");
+constexpr QLatin1String Pdf("pdf");
+constexpr QLatin1String Cards("cards");
+constexpr QLatin1String Test("test");
+constexpr QLatin1String Count("count");
+constexpr QLatin1String Groups("groups");
+constexpr QLatin1String Variant("variant");
 
 // Options of ours that take a value.
 bool takesValue(QStringView name) {
@@ -222,20 +222,20 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (!parser.positionalArguments().isEmpty())
         return failed(QStringLiteral("nieoczekiwany argument %1")
                           .arg(quoted(parser.positionalArguments()[0])));
-    for (const QString& name : {Pdf, Count, Groups, Variant})
+    for (QLatin1String name : {Pdf, Count, Groups, Variant})
         if (parser.values(name).size() > 1)
             return failed(QStringLiteral("opcja --%1 podana więcej niż raz").arg(name));
 
     const bool pdf = parser.isSet(Pdf);
     const bool test = parser.isSet(Test);
-    for (const QString& name : {Cards, Test, Count, Groups, Variant})
+    for (QLatin1String name : {Cards, Test, Count, Groups, Variant})
         if (!pdf && parser.isSet(name))
             return failed(QStringLiteral("opcja --%1 działa tylko z opcją --pdf").arg(name));
     if (!pdf)
         return line; // the window
     if (parser.isSet(Cards) && test)
         return failed(QStringLiteral("opcje --cards i --test wykluczają się"));
-    for (const QString& name : {Count, Groups, Variant})
+    for (QLatin1String name : {Count, Groups, Variant})
         if (!test && parser.isSet(name))
             return failed(QStringLiteral("opcja --%1 działa tylko z opcją --test").arg(name));
 

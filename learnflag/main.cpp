@@ -13,13 +13,15 @@
 
 int main(int argc, char* argv[]) {
     // The command line first: what it asks for besides the window needs no
-    // display.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QFile::decodeName(argv[i]));
-    const learnflag::CommandLine command = learnflag::parseCommandLine(arguments);
-    if (command.action != learnflag::CommandLine::Action::Window)
-        return learnflag::runWithoutWindow(command, argc, argv);
+    // display. Started without one, the window starts as it always did.
+    if (argc > 1) {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments.append(QFile::decodeName(argv[i]));
+        const learnflag::CommandLine command = learnflag::parseCommandLine(arguments);
+        if (command.action != learnflag::CommandLine::Action::Window)
+            return learnflag::runWithoutWindow(command, argc, argv);
+    }
 
     if (!vexilo::chooseWindowSystem(argc, argv))
         return 1; // no display: said so on stderr
