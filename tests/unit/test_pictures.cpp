@@ -4,6 +4,7 @@
 #include "picturestretch.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@ class TestPictures : public QObject {
 private Q_SLOTS:
     void folderMapping_data();
     void folderMapping();
+    void pictureFolder();
     void loads_data();
     void loads();
     void rejects_data();
@@ -46,6 +48,15 @@ void TestPictures::folderMapping() {
     QFETCH(QString, path);
     QFETCH(QString, file);
     QCOMPARE(PictureFolder(QStringLiteral("/data/vexilo/")).fileFor(path), file);
+}
+
+// The folder the messages name: where the files of the catalogue are.
+void TestPictures::pictureFolder() {
+    const PictureFolder folder(QStringLiteral("/data/vexilo/"));
+    QCOMPARE(folder.pictureFolder(), QStringLiteral("/data/vexilo/nato!"));
+    QCOMPARE(folder.shownPictureFolder(), QStringLiteral("/data/vexilo/nato!"));
+    QCOMPARE(QFileInfo(folder.fileFor(QStringLiteral("c:\\nato!\\one.bmp"))).path(),
+             folder.pictureFolder());
 }
 
 void TestPictures::loads_data() {
