@@ -100,14 +100,18 @@ void TestPictures::rejects_data() {
     bmpfixture::put32(huge, 18, 100000);
     bmpfixture::put32(huge, 22, 100000);
 
-    QTest::newRow("missing") << "missing.bmp" << QByteArray() << "no such file";
-    QTest::newRow("empty") << "empty.bmp" << QByteArray("") << "empty";
-    QTest::newRow("truncated pixels") << "cut.bmp" << good.left(good.size() - 7) << "cut short";
-    QTest::newRow("truncated header") << "cuthead.bmp" << good.left(30) << "cut short";
-    QTest::newRow("png renamed") << "png.bmp" << png << "does not begin with \"BM\"";
-    QTest::newRow("two planes") << "planes.bmp" << twoPlanes << "2 colour planes";
-    QTest::newRow("huge size") << "huge.bmp" << huge << "too large";
-    QTest::newRow("not .bmp") << "good.png" << good << "unknown picture format";
+    QTest::newRow("missing") << "missing.bmp" << QByteArray() << "nie ma takiego pliku";
+    QTest::newRow("empty") << "empty.bmp" << QByteArray("") << "plik jest pusty";
+    QTest::newRow("truncated pixels")
+        << "cut.bmp" << good.left(good.size() - 7) << QString::fromUtf8("dane pikseli są niepełne");
+    QTest::newRow("truncated header")
+        << "cuthead.bmp" << good.left(30) << QString::fromUtf8("nagłówek jest niepełny");
+    QTest::newRow("png renamed") << "png.bmp" << png
+                                 << QString::fromUtf8("nie zaczyna się od „BM”");
+    QTest::newRow("two planes") << "planes.bmp" << twoPlanes
+                                << QString::fromUtf8("liczba płaszczyzn kolorów: 2");
+    QTest::newRow("huge size") << "huge.bmp" << huge << QString::fromUtf8("jest za duży");
+    QTest::newRow("not .bmp") << "good.png" << good << "nieznany format obrazu";
 }
 
 void TestPictures::rejects() {
