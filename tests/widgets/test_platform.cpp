@@ -41,8 +41,8 @@ private Q_SLOTS:
 
     void pictureFillsTheBox_data();
     void pictureFillsTheBox();
-    void failedLoadKeepsThePicture_data();
-    void failedLoadKeepsThePicture();
+    void failedLoadEmptiesTheBox_data();
+    void failedLoadEmptiesTheBox();
     void iconDrawnAtItsOwnSize();
     void pictureClicks_data();
     void pictureClicks();
@@ -189,7 +189,7 @@ void TestPlatform::pictureFillsTheBox() {
     QVERIFY(widgettest::allPixels(shown, colour));
 }
 
-void TestPlatform::failedLoadKeepsThePicture_data() {
+void TestPlatform::failedLoadEmptiesTheBox_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("data");
     QByteArray png;
@@ -203,7 +203,7 @@ void TestPlatform::failedLoadKeepsThePicture_data() {
     QTest::newRow("cut short") << "short.bmp" << bmpfixture::makeBmp(30, 30, Qt::red).left(200);
 }
 
-void TestPlatform::failedLoadKeepsThePicture() {
+void TestPlatform::failedLoadEmptiesTheBox() {
     QFETCH(QString, name);
     QFETCH(QByteArray, data);
     PictureBox picture(nullptr, 0, 0, 50, 40);
@@ -211,8 +211,9 @@ void TestPlatform::failedLoadKeepsThePicture() {
     picture.loadFromFile(writeBmp(QStringLiteral("good.bmp"), bmpfixture::makeBmp(5, 5, green)));
     const QString file = data.isEmpty() ? m_dir.filePath(name) : writeBmp(name, data);
     QVERIFY_THROWS_EXCEPTION(PictureError, picture.loadFromFile(file));
-    QVERIFY(widgettest::allPixels(picture.picture(), green));
-    QVERIFY(widgettest::allPixels(picture.grab().toImage(), green));
+    // Not the picture before: the box shows only the one asked for.
+    QVERIFY(picture.picture().isNull());
+    QVERIFY(picture.grab().toImage().pixelColor(25, 20) != green);
 }
 
 void TestPlatform::iconDrawnAtItsOwnSize() {
