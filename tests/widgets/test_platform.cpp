@@ -11,7 +11,10 @@
 #include "widgettest.h"
 
 #include <QBuffer>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontInfo>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -34,6 +37,8 @@ private Q_SLOTS:
 
     void programTitle_data();
     void programTitle();
+    void qtDialogsInPolish_data();
+    void qtDialogsInPolish();
     void programIcons_data();
     void programIcons();
     void fontSubstitutes_data();
@@ -586,6 +591,37 @@ void TestPlatform::guardedReportsAFailureAndGoesOn() {
 
     guarded([] {}); // no failure, no box
     QCOMPARE(closer.boxes.size(), 1);
+}
+
+// Qt's own dialogs speak Polish as the programs do, under any locale (the
+// tests run under C.UTF-8 and pl_PL.UTF-8 alike).
+void TestPlatform::qtDialogsInPolish_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("save") << int(QFileDialog::AcceptSave)
+                          << QStringList{QStringLiteral("Zachowaj"), QStringLiteral("Anuluj")};
+    QTest::newRow("open") << int(QFileDialog::AcceptOpen)
+                          << QStringList{QStringLiteral("Otwórz"), QStringLiteral("Anuluj")};
+}
+
+void TestPlatform::qtDialogsInPolish() {
+    QFETCH(int, mode);
+    QFETCH(QStringList, buttons);
+    QFileDialog dialog(nullptr, QStringLiteral("Zapisz jako PDF"), m_dir.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptMode(mode));
+    auto* box = dialog.findChild<QDialogButtonBox*>();
+    QVERIFY(box);
+    QStringList shown;
+    for (QAbstractButton* button : box->buttons())
+        shown.append(button->text().remove(QLatin1Char('&')));
+    shown.sort();
+    buttons.sort();
+    QCOMPARE(shown, buttons);
+    QStringList labels;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        labels.append(label->text().remove(QLatin1Char('&')));
+    QVERIFY2(labels.contains(QStringLiteral("Nazwa pliku:")), qPrintable(labels.join(u'|')));
 }
 
 // ---- Forms
