@@ -121,5 +121,35 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
         self.desktop.key("ctrl+q")
         self.assertEqual(app.wait_exit(), 0)
 
+    def test_save_dialog_speaks_polish_whatever_the_locale(self):
+        # Qt's own file dialog, as a screen reader reads its buttons: in
+        # Polish like the program's own texts, under the tests' C locale and
+        # under a German one alike. Opened and cancelled, nothing saved.
+        for locale in ("C.UTF-8", "de_DE.UTF-8"):
+            with self.subTest(locale=locale):
+                app = self.start_program("learnflag", locale=locale)
+                window = app.window(MAIN_TITLE).wait_active()
+                self.desktop.key("ctrl+s")
+                dialog = self.window(app, "Zapisz jako PDF")
+                buttons = atspi.wait_until(
+                    lambda: {b.name for b in dialog.find_all(role="push button")} or None,
+                    "the dialog's buttons")
+                self.assertLessEqual({"Zachowaj", "Anuluj"}, buttons)
+                self.assertFalse({"Save", "Cancel", "Speichern", "Abbrechen"} & buttons)
+                if locale != "C.UTF-8":
+                    self.desktop.screenshot("learnflag-save-dialog")
+                self.desktop.key("Escape")
+                # Cancelled, the dialog is gone from the bus.
+                root = self.application(app)
+                atspi.wait_until(
+                    lambda: not [n for n in root.children
+                                 if n.name == "Zapisz jako PDF" and n.showing],
+                    "the dialog to close")
+                window.wait_active()
+                app.assert_no_event(r"^(pdf|message)")
+                self.desktop.key("ctrl+q")
+                self.assertEqual(app.wait_exit(), 0)
+
+
 if __name__ == "__main__":
     desktop.main()
