@@ -27,7 +27,7 @@ public:
     // takes the focus, without being modal; an open one stays where it is
     // and the focus stays where it was. Throws PictureError when the
     // picture cannot be loaded; the window is open then, with the new name
-    // and the picture it had.
+    // and no picture.
     void showAnswer(const vexilo::FlagEntry& flag);
 
     vexilo::PictureBox* picture() const { return m_picture; }

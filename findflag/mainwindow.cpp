@@ -29,6 +29,10 @@ constexpr int PlaceHeight = 89;
 
 } // namespace
 
+QString folderProblemText(const PictureFolder& folder) {
+    return QStringLiteral("Problemy w folderze ") + folder.shownPictureFolder();
+}
+
 MainWindow::MainWindow(RandomSource& random, PictureFolder folder)
     : TrainerWindow(QStringLiteral("Vexilo i USNavy v.1.0"), QSize(463, 520), FindFlagVerdict,
                     QStringLiteral(":/icons/findflag.xpm"))
@@ -77,8 +81,17 @@ void MainWindow::startRound() {
         qCDebug(lcEvents, "round target=%d place=%d", m_rounds.targetIndex(),
                 m_rounds.targetPlace());
     });
-    for (int k = 1; k <= PlaceCount; ++k)
-        place(k)->loadFromFile(m_folder.fileFor(m_rounds.pictureFor(k)));
+    for (int k = 1; k <= PlaceCount; ++k) {
+        try {
+            place(k)->loadFromFile(m_folder.fileFor(m_rounds.pictureFor(k)));
+        } catch (...) {
+            // The places this round did not fill show nothing rather than
+            // the last round's flags, which the name on show is not.
+            for (int j = k; j <= PlaceCount; ++j)
+                place(j)->clear();
+            throw;
+        }
+    }
 }
 
 void MainWindow::placeClicked(int k) {
@@ -122,7 +135,7 @@ void MainWindow::mainWindowActivated() {
     try {
         startRound();
     } catch (const std::exception&) {
-        showMessage(QString::fromUtf16(FolderProblemText));
+        showMessage(folderProblemText(m_folder));
     }
 }
 

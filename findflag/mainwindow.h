@@ -19,8 +19,9 @@ namespace findflag {
 class AnswerWindow;
 
 // The folder message, shown when the pictures of a round cannot be loaded as
-// the main window takes the focus.
-inline constexpr char16_t FolderProblemText[] = u"Problemy w folderze c:\\nato!";
+// the main window takes the focus: "Problemy w folderze " and the folder the
+// pictures are read from.
+QString folderProblemText(const vexilo::PictureFolder& folder);
 
 // The main window: the name of the flag to find, nine pictures in a three by
 // three grid, the score and two buttons. It owns the round state and the
@@ -49,7 +50,7 @@ public:
 
     // Draws a round and shows it: the name first, then the nine pictures in
     // order. A picture that cannot be loaded ends it there, with the
-    // PictureError; the places after it keep their pictures.
+    // PictureError; its place and the places after it are left empty.
     void startRound();
 
 protected:

@@ -20,7 +20,7 @@ FlagPictures::FlagPictures(const vexilo::PictureFolder& folder, StretchSize stre
         picture.entry = &vexilo::entryByNameIndex(k);
         picture.file = folder.fileFor(picture.entry->picturePath());
     }
-    m_folder = QFileInfo(m_pictures.front().file).absolutePath();
+    m_folder = folder.pictureFolder();
 
     // Each reader takes every n-th place; each place is written by one
     // reader only and read by no one before the readers are joined.

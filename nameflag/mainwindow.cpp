@@ -33,6 +33,10 @@ const ButtonRow AnswerRows[] = {
 
 } // namespace
 
+QString folderErrorText(const PictureFolder& folder) {
+    return QString::fromUtf8(" Błąd w folderze ") + folder.shownPictureFolder() + QLatin1Char(' ');
+}
+
 MainWindow::MainWindow(RandomSource& random, PictureFolder folder)
     : TrainerWindow(QStringLiteral("Vexilo v.2.0"), QSize(466, 429), NameFlagVerdict,
                     QStringLiteral(":/icons/nameflag.xpm"))
@@ -81,7 +85,7 @@ void MainWindow::startRound() {
     try {
         m_picture->loadFromFile(m_folder.fileFor(flag.picturePath()));
     } catch (const std::exception&) {
-        showErrorBox(QString::fromUtf16(FolderErrorText));
+        showErrorBox(folderErrorText(m_folder)); // the box is empty now
     }
 }
 

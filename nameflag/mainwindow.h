@@ -15,8 +15,9 @@ class RandomSource;
 
 namespace nameflag {
 
-// The folder error box, shown when a round's picture cannot be loaded.
-inline constexpr char16_t FolderErrorText[] = u" Błąd w folderze C:\\nato! ";
+// The folder error box, shown when a round's picture cannot be loaded:
+// " Błąd w folderze ", the folder the pictures are read from and a blank.
+QString folderErrorText(const vexilo::PictureFolder& folder);
 
 // The main window: one flag picture, the score and thirty-two answer
 // buttons. It owns the round state and the score of the run (NameRounds).
@@ -35,8 +36,8 @@ public:
     // The flag to name.
     vexilo::PictureBox* picture() const { return m_picture; }
 
-    // Draws the next flag and shows its picture; the folder error box when
-    // it cannot be loaded.
+    // Draws the next flag and shows its picture; when it cannot be loaded,
+    // the folder error box, and the picture box is left empty.
     void startRound();
 
 protected:

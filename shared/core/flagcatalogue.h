@@ -39,6 +39,9 @@ private:
 
 inline constexpr int FlagCount = 32;
 
+// The folder that holds every picture, as the catalogue writes it.
+inline constexpr char16_t CataloguePictureFolder[] = u"c:\\nato!";
+
 // The 32 flags in findflag's order.
 extern const std::array<FlagEntry, FlagCount> FlagCatalogue;
 

@@ -1,5 +1,7 @@
 #include "picturefolder.h"
 
+#include "flagcatalogue.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -18,6 +20,14 @@ QString PictureFolder::fileFor(const QString& picturePath) const {
     QString rest = onDriveC ? picturePath.mid(2) : picturePath;
     rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return onDriveC ? m_dataFolder + rest : rest;
+}
+
+QString PictureFolder::pictureFolder() const {
+    return fileFor(QString::fromUtf16(CataloguePictureFolder));
+}
+
+QString PictureFolder::shownPictureFolder() const {
+    return QDir::toNativeSeparators(pictureFolder());
 }
 
 } // namespace vexilo

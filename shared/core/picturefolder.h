@@ -19,6 +19,12 @@ public:
 
     QString fileFor(const QString& picturePath) const;
     const QString& dataFolder() const { return m_dataFolder; }
+    // The folder the pictures are read from, the catalogue's "c:\nato!":
+    // "<data folder>/nato!".
+    QString pictureFolder() const;
+    // The same as the user is to read it, in the system's separators: what
+    // the messages about a picture that cannot be loaded name.
+    QString shownPictureFolder() const;
 
 private:
     QString m_dataFolder;

@@ -1,6 +1,7 @@
 #include "pictureloader.h"
 
 #include "picturestretch.h"
+#include "systemerror.h"
 #include "vectorstate.h"
 
 #include <QBuffer>
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace vexilo {
@@ -35,16 +35,23 @@ constexpr std::uint32_t V4HeaderSize = 108;
 
 enum Compression : std::uint32_t { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
 
+// Every message names the file and says, in Polish as the programs speak,
+// what was wrong with it.
 [[noreturn]] void fail(const QString& file, const QString& reason) {
-    throw PictureError(QStringLiteral("Cannot load the picture \"%1\": %2.").arg(file, reason));
+    throw PictureError(QStringLiteral("Nie można wczytać obrazu „%1”: %2.").arg(file, reason));
 }
 
 [[noreturn]] void invalid(const QString& file, const QString& why) {
-    fail(file, QStringLiteral("not a valid bitmap (%1)").arg(why));
+    fail(file, QStringLiteral("to nie jest poprawny plik BMP (%1)").arg(why));
+}
+
+// The system refused to read the file; error is its errno.
+[[noreturn]] void unreadable(const QString& file, int error) {
+    fail(file, QStringLiteral("błąd odczytu pliku (%1)").arg(systemErrorText(error ? error : EIO)));
 }
 
 [[noreturn]] void outOfMemory(const QString& file, int width, int height) {
-    fail(file, QStringLiteral("not enough memory for a picture of %1 x %2").arg(width).arg(height));
+    fail(file, QStringLiteral("brak pamięci na obraz %1 x %2").arg(width).arg(height));
 }
 
 std::uint16_t u16(const QByteArray& d, qsizetype at) {
@@ -81,11 +88,11 @@ struct Layout {
 Layout checkHeaders(const QByteArray& d, const QString& file) {
     const auto size = static_cast<std::int64_t>(d.size());
     if (size == 0)
-        invalid(file, QStringLiteral("the file is empty"));
+        invalid(file, QStringLiteral("plik jest pusty"));
     if (size < FileHeaderSize + 4)
-        invalid(file, QStringLiteral("the file is too short"));
+        invalid(file, QStringLiteral("plik jest za krótki"));
     if (d[0] != 'B' || d[1] != 'M')
-        invalid(file, QStringLiteral("it does not begin with \"BM\""));
+        invalid(file, QStringLiteral("nie zaczyna się od „BM”"));
 
     const std::uint32_t pixelOffset = u32(d, 10);
     const std::uint32_t headerSize = u32(d, FileHeaderSize);
@@ -99,10 +106,10 @@ Layout checkHeaders(const QByteArray& d, const QString& file) {
     case 124:
         break;
     default:
-        invalid(file, QStringLiteral("unknown header size %1").arg(headerSize));
+        invalid(file, QStringLiteral("nieznany rozmiar nagłówka: %1").arg(headerSize));
     }
     if (size < FileHeaderSize + std::int64_t(headerSize))
-        invalid(file, QStringLiteral("the header is cut short"));
+        invalid(file, QStringLiteral("nagłówek jest niepełny"));
 
     const bool core = headerSize == CoreHeaderSize;
     const std::int64_t width = core ? u16(d, 18) : i32(d, 18);
@@ -113,12 +120,12 @@ Layout checkHeaders(const QByteArray& d, const QString& file) {
     const std::uint32_t coloursUsed = core ? 0 : u32(d, 46);
 
     if (planes != 1)
-        invalid(file, QStringLiteral("%1 colour planes").arg(planes));
+        invalid(file, QStringLiteral("liczba płaszczyzn kolorów: %1").arg(planes));
     if (width <= 0 || height == 0)
-        invalid(file, QStringLiteral("size %1 x %2").arg(width).arg(height));
+        invalid(file, QStringLiteral("rozmiar %1 x %2").arg(width).arg(height));
     const std::int64_t rows = std::llabs(height);
     if (width > MaxSide || rows > MaxSide || width * rows > MaxPixels)
-        invalid(file, QStringLiteral("size %1 x %2 is too large").arg(width).arg(rows));
+        invalid(file, QStringLiteral("rozmiar %1 x %2 jest za duży").arg(width).arg(rows));
     switch (bits) {
     case 1:
     case 4:
@@ -128,17 +135,18 @@ Layout checkHeaders(const QByteArray& d, const QString& file) {
     case 32:
         break;
     default:
-        invalid(file, QStringLiteral("%1 bits per pixel").arg(bits));
+        invalid(file, QStringLiteral("liczba bitów na piksel: %1").arg(bits));
     }
 
     const bool rle = compression == Rle8 || compression == Rle4;
     if (compression > BitFields || (compression == Rle8 && bits != 8) ||
         (compression == Rle4 && bits != 4) ||
         (compression == BitFields && bits != 16 && bits != 32))
-        invalid(file,
-                QStringLiteral("compression %1 with %2 bits per pixel").arg(compression).arg(bits));
+        invalid(
+            file,
+            QStringLiteral("kompresja %1, liczba bitów na piksel: %2").arg(compression).arg(bits));
     if (rle && height < 0)
-        invalid(file, QStringLiteral("a compressed bitmap stored top-down"));
+        invalid(file, QStringLiteral("skompresowany obraz zapisany od górnego wiersza"));
 
     Layout layout;
     layout.headerSize = headerSize;
@@ -161,10 +169,10 @@ Layout checkHeaders(const QByteArray& d, const QString& file) {
     if (bits <= 8) {
         const std::int64_t maxColours = std::int64_t(1) << bits;
         if (coloursUsed > maxColours)
-            invalid(file, QStringLiteral("a colour table of %1 entries").arg(coloursUsed));
+            invalid(file, QStringLiteral("liczba kolorów w tablicy: %1").arg(coloursUsed));
         layout.colours = coloursUsed ? coloursUsed : maxColours;
         if (layout.tableStart + layout.colours * layout.entrySize > size)
-            invalid(file, QStringLiteral("the colour table is cut short"));
+            invalid(file, QStringLiteral("tablica kolorów jest niepełna"));
     }
 
     // The pixels come after the headers, masks and colour table. An offset
@@ -173,11 +181,11 @@ Layout checkHeaders(const QByteArray& d, const QString& file) {
     // would show whatever memory held before.
     const std::int64_t tableEnd = layout.tableStart + layout.colours * layout.entrySize;
     if (pixelOffset < tableEnd || pixelOffset >= size)
-        invalid(file, QStringLiteral("pixel data offset %1").arg(pixelOffset));
+        invalid(file, QStringLiteral("przesunięcie danych pikseli: %1").arg(pixelOffset));
     if (!rle) {
         const std::int64_t rowBytes = ((width * bits + 31) / 32) * 4;
         if (pixelOffset + rowBytes * rows > size)
-            invalid(file, QStringLiteral("the pixel data is cut short"));
+            invalid(file, QStringLiteral("dane pikseli są niepełne"));
     }
     return layout;
 }
@@ -211,10 +219,10 @@ QImage decodeRunLength(const QByteArray& d, const Layout& layout, const QString&
     qsizetype at = qsizetype(layout.pixelOffset);
     int x = 0;
     int y = 0; // counted from the bottom row, which comes first
-    const auto cutShort = [&] { invalid(file, QStringLiteral("the pixel data is cut short")); };
+    const auto cutShort = [&] { invalid(file, QStringLiteral("dane pikseli są niepełne")); };
     const auto checkRun = [&](int count) {
         if (count > width - x)
-            invalid(file, QStringLiteral("a run of %1 pixels overruns its row").arg(count));
+            invalid(file, QStringLiteral("seria %1 pikseli wychodzi poza wiersz").arg(count));
     };
     for (;;) {
         if (end - at < 2)
@@ -232,7 +240,7 @@ QImage decodeRunLength(const QByteArray& d, const Layout& layout, const QString&
             x = 0;
             if (++y == rows) {
                 if (end - at >= 2 && !(p[at] == 0 && p[at + 1] == 1))
-                    invalid(file, QStringLiteral("the pixel data runs past the last row"));
+                    invalid(file, QStringLiteral("dane pikseli wychodzą poza ostatni wiersz"));
                 break;
             }
         } else if (code == 1) { // end of the bitmap
@@ -244,7 +252,7 @@ QImage decodeRunLength(const QByteArray& d, const Layout& layout, const QString&
             y += p[at + 1];
             at += 2;
             if (x > width || y >= rows)
-                invalid(file, QStringLiteral("a delta moves outside the bitmap"));
+                invalid(file, QStringLiteral("przesunięcie wychodzi poza obraz"));
         } else { // code pixels given one by one
             checkRun(code);
             const qsizetype bytes = four ? (code + 1) / 2 : code;
@@ -353,8 +361,9 @@ QImage readPixels(const QByteArray& data, const Layout& layout, const QString& f
     reader.setDecideFormatFromContent(false);
     reader.setAutoDetectImageFormat(false);
     QImage image = reader.read();
+    // The reader's own reason is in English and says little more.
     if (image.isNull())
-        invalid(file, reader.errorString());
+        invalid(file, QStringLiteral("nie udało się odczytać pikseli"));
     return image;
 }
 
@@ -366,7 +375,7 @@ QImage decode(const QByteArray& data, const Layout& layout, const QString& file)
 
 QByteArray readPictureFile(const QString& file) {
     if (!file.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
-        fail(file, QStringLiteral("unknown picture format"));
+        fail(file, QStringLiteral("nieznany format obrazu"));
 
     // Opened without waiting, so that a named pipe cannot hold the program
     // up; what it is, is then asked of the open file itself.
@@ -374,30 +383,30 @@ QByteArray readPictureFile(const QString& file) {
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
-            fail(file, QStringLiteral("no such file"));
-        fail(file, QStringLiteral("the file cannot be read (%1)")
-                       .arg(QString::fromStdString(std::generic_category().message(error))));
+            fail(file, QStringLiteral("nie ma takiego pliku"));
+        unreadable(file, error);
     }
     QFile f;
     if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const int error = errno;
         ::close(fd);
-        fail(file, QStringLiteral("the file cannot be read (%1)").arg(f.errorString()));
+        unreadable(file, error);
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        fail(file, QStringLiteral("the file cannot be read (%1)")
-                       .arg(QString::fromStdString(std::generic_category().message(errno))));
+        unreadable(file, errno);
     if (S_ISDIR(st.st_mode))
-        fail(file, QStringLiteral("it is a folder, not a file"));
+        fail(file, QStringLiteral("to jest folder, nie plik"));
     // A pipe, a socket or a device such as /dev/zero has no end to trust.
     if (!S_ISREG(st.st_mode))
-        fail(file, QStringLiteral("it is not a regular file"));
+        fail(file, QStringLiteral("to nie jest zwykły plik"));
     if (st.st_size > MaxFileSize)
-        invalid(file, QStringLiteral("the file is too large"));
+        invalid(file, QStringLiteral("plik jest za duży"));
     // No more than the size it had when opened, should it grow meanwhile.
+    errno = 0;
     const QByteArray data = f.read(st.st_size);
     if (f.error() != QFileDevice::NoError)
-        fail(file, QStringLiteral("the file cannot be read (%1)").arg(f.errorString()));
+        unreadable(file, errno);
     return data;
 }
 

@@ -22,6 +22,7 @@ const AboutTexts FindFlagAbout = {
     72,
     ":/icons/findflag.xpm",
     false,
+    false,
 };
 
 const AboutTexts NameFlagAbout = {
@@ -39,6 +40,7 @@ const AboutTexts NameFlagAbout = {
     32,
     ":/icons/nameflag.xpm",
     true,
+    false,
 };
 
 const AboutTexts LearnFlagAbout = {
@@ -55,6 +57,7 @@ const AboutTexts LearnFlagAbout = {
     40,
     ":/icons/learnflag.xpm",
     false,
+    true,
 };
 
 AboutWindow::AboutWindow(const AboutTexts& texts)
@@ -76,6 +79,8 @@ AboutWindow::AboutWindow(const AboutTexts& texts)
                                   QString::fromUtf16(texts.comments));
     m_okButton = new Button(this, QStringLiteral("OK"), 111, 180, 75, 25);
     setDefaultButton(m_okButton);
+    if (texts.escapeCloses)
+        setCancelButton(m_okButton);
     m_tagLine = new Label(m_panel, texts.tagLineLeft, 136, QString::fromUtf16(texts.tagLine),
                           pixelFont(QString::fromUtf16(SansSerif), Pt10));
 

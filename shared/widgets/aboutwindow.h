@@ -24,7 +24,8 @@ struct AboutTexts {
     int commentsWidth;
     int tagLineLeft;
     const char* iconResource;
-    bool okCloses; // OK asks the window to close (nameflag) or hides it (findflag)
+    bool okCloses;     // OK asks the window to close (nameflag) or hides it (findflag)
+    bool escapeCloses; // Escape presses OK (learnflag); in the trainers it does nothing
 };
 
 extern const AboutTexts FindFlagAbout;
@@ -37,7 +38,8 @@ inline constexpr char16_t AuthorText[] = u"Autor: zespół Vexilo";
 // The about window: created hidden at start-up, shown without being modal
 // by the main window's about button, hidden again by OK or its close box;
 // never destroyed before the program ends. Centred the first time, then
-// where the user left it. Enter presses OK; Escape does nothing.
+// where the user left it. Enter presses OK; Escape presses it too where the
+// texts say so (learnflag), and does nothing in the trainers.
 class AboutWindow : public Form {
     Q_OBJECT
 public:

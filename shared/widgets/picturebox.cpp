@@ -16,7 +16,14 @@ PictureBox::PictureBox(QWidget* parent, int left, int top, int width, int height
 
 void PictureBox::loadFromFile(const QString& file) {
     // Read and stretched in one go: the full-size picture is never made.
-    showStretched(loadStretchedPicture(file, deviceSize()));
+    QImage picture;
+    try {
+        picture = loadStretchedPicture(file, deviceSize());
+    } catch (...) {
+        clear();
+        throw;
+    }
+    showStretched(std::move(picture));
 }
 
 void PictureBox::setPicture(const QImage& picture) {

@@ -24,9 +24,9 @@ public:
     PictureBox(QWidget* parent, int left, int top, int width, int height);
 
     // Reads the picture file afresh and shows it, as setPicture() would show
-    // what loadPictureFile() reads.
-    // Throws PictureError when it cannot; the box then keeps the picture it
-    // showed before.
+    // what loadPictureFile() reads. Throws PictureError when it cannot; the
+    // box is then empty, so that it never shows a picture other than the
+    // one asked for.
     void loadFromFile(const QString& file);
     void setPicture(const QImage& picture);
     void setIcon(const QImage& icon);

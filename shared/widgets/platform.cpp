@@ -7,9 +7,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QTranslator>
 #include <QWidget>
 
 // The program icons live in this static library's resources, which the
@@ -60,11 +62,28 @@ protected:
     }
 };
 
+// Qt's own texts in Polish, as the programs' own are, whatever the locale:
+// the file and print dialogs, their questions, the context menus of scroll
+// bars and text fields. They are all Qt Base's, so one file of Qt's
+// translations serves, read once.
+void installQtTranslation(QApplication& app) {
+    const QString name = QStringLiteral("qtbase_pl");
+    if (app.findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* translator = new QTranslator(&app);
+    translator->setObjectName(name);
+    if (translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator; // not installed: Qt's texts stay in English
+}
+
 } // namespace
 
 void initPlatform(QApplication& app) {
     releaseDisplayCheck(); // the application has its own connection now
     initIconResources();
+    installQtTranslation(app);
     QFont::insertSubstitution(QString::fromUtf16(SansSerif), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QString::fromUtf16(ComicSans), QStringLiteral("Comic Neue"));
     QFont::insertSubstitution(QString::fromUtf16(Bookman), QStringLiteral("URW Bookman"));

@@ -33,8 +33,9 @@ class QWidget;
 namespace vexilo {
 
 // Once per program, right after the QApplication is made (tests call it
-// too): font substitutes, the application font, tool tip timing, the
-// program's title and the decimal separator. Windows are not closed by
+// too): Qt's own texts in Polish (Qt's translation qtbase_pl), font
+// substitutes, the application font, tool tip timing, the program's title
+// and the decimal separator. Windows are not closed by
 // Qt's "last window closed" rule; a program ends through ShowVerdict.
 void initPlatform(QApplication& app);
 

@@ -420,14 +420,14 @@ QList<Entry> badEntries() {
     QList<Entry> list;
     const QByteArray good24 = encode(plain24());
     const QByteArray good8 = encode(paletted8());
-    const QString tooLarge = QStringLiteral("is too large");
+    const QString tooLarge = QString::fromUtf8("jest za duży");
 
-    list << bad("bad-empty.bmp", QByteArray(""), "the file is empty");
-    list << bad("bad-few-bytes.bmp", QByteArray("BM\x06\x00", 4), "the file is too short");
-    list << bad("bad-file-header-only.bmp", good24.left(14), "the file is too short");
-    list << bad("bad-wrong-magic.bmp", "BA" + good24.mid(2), "it does not begin with \"BM\"");
-    list << bad("bad-png-renamed.bmp", savedAs("PNG"), "it does not begin with \"BM\"");
-    list << bad("bad-jpeg-renamed.bmp", savedAs("JPEG"), "it does not begin with \"BM\"");
+    list << bad("bad-empty.bmp", QByteArray(""), "plik jest pusty");
+    list << bad("bad-few-bytes.bmp", QByteArray("BM\x06\x00", 4), "plik jest za krótki");
+    list << bad("bad-file-header-only.bmp", good24.left(14), "plik jest za krótki");
+    list << bad("bad-wrong-magic.bmp", "BA" + good24.mid(2), "nie zaczyna się od „BM”");
+    list << bad("bad-png-renamed.bmp", savedAs("PNG"), "nie zaczyna się od „BM”");
+    list << bad("bad-jpeg-renamed.bmp", savedAs("JPEG"), "nie zaczyna się od „BM”");
 
     QByteArray noise("BM");
     quint32 seed = 12345;
@@ -435,48 +435,49 @@ QList<Entry> badEntries() {
         seed = seed * 1103515245u + 12345u;
         noise += char(seed >> 16);
     }
-    list << bad("bad-bm-then-noise.bmp", noise, "unknown header size");
+    list << bad("bad-bm-then-noise.bmp", noise, "nieznany rozmiar nagłówka");
 
-    list << bad("bad-header-cut-short.bmp", good24.left(14 + 30), "the header is cut short");
+    list << bad("bad-header-cut-short.bmp", good24.left(14 + 30), "nagłówek jest niepełny");
     list << bad("bad-v5-header-cut-short.bmp", encode(plain24(124)).left(14 + 100),
-                "the header is cut short");
-    list << bad("bad-header-size-0.bmp", with32(good24, HeaderSizeAt, 0), "unknown header size 0");
+                "nagłówek jest niepełny");
+    list << bad("bad-header-size-0.bmp", with32(good24, HeaderSizeAt, 0),
+                "nieznany rozmiar nagłówka: 0");
     list << bad("bad-header-size-41.bmp", with32(good24, HeaderSizeAt, 41),
-                "unknown header size 41");
+                "nieznany rozmiar nagłówka: 41");
     list << bad("bad-header-size-max.bmp", with32(good24, HeaderSizeAt, 0xffffffff),
-                "unknown header size 4294967295");
+                "nieznany rozmiar nagłówka: 4294967295");
 
-    list << bad("bad-zero-width.bmp", with32(good24, WidthAt, 0), "size 0 x 4");
-    list << bad("bad-zero-height.bmp", with32(good24, HeightAt, 0), "size 6 x 0");
-    list << bad("bad-negative-width.bmp", with32(good24, WidthAt, quint32(-6)), "size -6 x 4");
+    list << bad("bad-zero-width.bmp", with32(good24, WidthAt, 0), "rozmiar 0 x 4");
+    list << bad("bad-zero-height.bmp", with32(good24, HeightAt, 0), "rozmiar 6 x 0");
+    list << bad("bad-negative-width.bmp", with32(good24, WidthAt, quint32(-6)), "rozmiar -6 x 4");
     list << bad("bad-core-zero-height.bmp", with16(encode(plain24(12)), CoreHeightAt, 0),
-                "size 6 x 0");
+                "rozmiar 6 x 0");
     list << bad("bad-100000x100000.bmp", with32(with32(good24, WidthAt, 100000), HeightAt, 100000),
-                "size 100000 x 100000 " + tooLarge);
+                "rozmiar 100000 x 100000 " + tooLarge);
     list << bad("bad-100000x100000-top-down.bmp",
                 with32(with32(good24, WidthAt, 100000), HeightAt, quint32(-100000)),
-                "size 100000 x 100000 " + tooLarge);
+                "rozmiar 100000 x 100000 " + tooLarge);
     list << bad("bad-height-most-negative.bmp", with32(good24, HeightAt, 0x80000000),
-                "size 6 x 2147483648 " + tooLarge);
+                "rozmiar 6 x 2147483648 " + tooLarge);
     list << bad("bad-8192x8192.bmp", with32(with32(good24, WidthAt, 8192), HeightAt, 8192),
-                "size 8192 x 8192 " + tooLarge);
+                "rozmiar 8192 x 8192 " + tooLarge);
     list << bad("bad-core-65535x65535.bmp",
                 with16(with16(encode(plain24(12)), CoreWidthAt, 65535), CoreHeightAt, 65535),
-                "size 65535 x 65535 " + tooLarge);
+                "rozmiar 65535 x 65535 " + tooLarge);
 
-    list << bad("bad-zero-planes.bmp", with16(good24, PlanesAt, 0), "0 colour planes");
-    list << bad("bad-two-planes.bmp", with16(good24, PlanesAt, 2), "2 colour planes");
-    list << bad("bad-0-bits.bmp", with16(good24, BitsAt, 0), "0 bits per pixel");
-    list << bad("bad-7-bits.bmp", with16(good24, BitsAt, 7), "7 bits per pixel");
+    list << bad("bad-zero-planes.bmp", with16(good24, PlanesAt, 0), "liczba płaszczyzn kolorów: 0");
+    list << bad("bad-two-planes.bmp", with16(good24, PlanesAt, 2), "liczba płaszczyzn kolorów: 2");
+    list << bad("bad-0-bits.bmp", with16(good24, BitsAt, 0), "liczba bitów na piksel: 0");
+    list << bad("bad-7-bits.bmp", with16(good24, BitsAt, 7), "liczba bitów na piksel: 7");
     list << bad("bad-compression-5.bmp", with32(good24, CompressionAt, 5),
-                "compression 5 with 24 bits per pixel");
+                "kompresja 5, liczba bitów na piksel: 24");
     list << bad("bad-rle8-with-24-bits.bmp", with32(good24, CompressionAt, Rle8),
-                "compression 1 with 24 bits per pixel");
+                "kompresja 1, liczba bitów na piksel: 24");
     list << bad("bad-bitfields-with-24-bits.bmp", with32(good24, CompressionAt, BitFields),
-                "compression 3 with 24 bits per pixel");
+                "kompresja 3, liczba bitów na piksel: 24");
 
     list << bad("bad-colour-table-257.bmp", with32(good8, ColoursUsedAt, 257),
-                "a colour table of 257 entries");
+                "liczba kolorów w tablicy: 257");
     Bitmap oneBit;
     oneBit.width = 13;
     oneBit.height = 8;
@@ -485,56 +486,57 @@ QList<Entry> badEntries() {
     oneBit.pixels = rows(13, 8, 1, false, pattern(13, 1, 1, 0));
     const QByteArray good1 = encode(oneBit);
     list << bad("bad-colour-table-max.bmp", with32(good1, ColoursUsedAt, 0xffffffff),
-                "a colour table of 4294967295 entries");
+                "liczba kolorów w tablicy: 4294967295");
     Bitmap shortTable = paletted8();
     shortTable.coloursUsed = 0; // claims all 256 colours, has 4
     list << bad("bad-colour-table-cut-short.bmp", encode(shortTable),
-                "the colour table is cut short");
+                "tablica kolorów jest niepełna");
 
     list << bad("bad-offset-past-end.bmp", with32(good24, PixelOffsetAt, good24.size() + 100),
-                QStringLiteral("pixel data offset %1").arg(good24.size() + 100));
+                QString::fromUtf8("przesunięcie danych pikseli: %1").arg(good24.size() + 100));
     list << bad("bad-offset-max.bmp", with32(good24, PixelOffsetAt, 0xffffffff),
-                "pixel data offset 4294967295");
+                "przesunięcie danych pikseli: 4294967295");
     list << bad("bad-offset-in-header.bmp", with32(good24, PixelOffsetAt, 20),
-                "pixel data offset 20");
+                "przesunięcie danych pikseli: 20");
     list << bad("bad-offset-in-colour-table.bmp", with32(good8, PixelOffsetAt, 14 + 40 + 4),
-                "pixel data offset 58");
+                "przesunięcie danych pikseli: 58");
     list << bad("bad-offset-on-bitfield-masks.bmp",
-                with32(encode(bitfields32()), PixelOffsetAt, 14 + 40), "pixel data offset 54");
+                with32(encode(bitfields32()), PixelOffsetAt, 14 + 40),
+                "przesunięcie danych pikseli: 54");
     Bitmap noPixels = paletted8();
     noPixels.pixels.clear();
-    list << bad("bad-no-pixel-data.bmp", encode(noPixels), "pixel data offset 70");
+    list << bad("bad-no-pixel-data.bmp", encode(noPixels), "przesunięcie danych pikseli: 70");
 
     list << bad("bad-24bit-pixels-cut-short.bmp", good24.left(good24.size() - 5),
-                "the pixel data is cut short");
+                "dane pikseli są niepełne");
     list << bad("bad-1bit-pixels-cut-short.bmp", good1.left(good1.size() - 4),
-                "the pixel data is cut short");
+                "dane pikseli są niepełne");
     list << bad("bad-8bit-pixels-cut-short.bmp", good8.left(good8.size() - 1),
-                "the pixel data is cut short");
+                "dane pikseli są niepełne");
     list << bad("bad-offset-pushes-pixels-past-end.bmp",
-                with32(good24, PixelOffsetAt, 14 + 40 + 10), "the pixel data is cut short");
+                with32(good24, PixelOffsetAt, 14 + 40 + 10), "dane pikseli są niepełne");
 
     // Run-length coded data that does not fit its bitmap.
-    const QString overrun = QStringLiteral("overruns its row");
-    const QString pastEnd = QStringLiteral("the pixel data runs past the last row");
-    const QString outside = QStringLiteral("a delta moves outside the bitmap");
-    const QString cutShort = QStringLiteral("the pixel data is cut short");
+    const QString overrun = QStringLiteral("pikseli wychodzi poza wiersz");
+    const QString pastEnd = QStringLiteral("dane pikseli wychodzą poza ostatni wiersz");
+    const QString outside = QStringLiteral("przesunięcie wychodzi poza obraz");
+    const QString cutShort = QStringLiteral("dane pikseli są niepełne");
     const QByteArray row4 = run(4, 1) + endOfLine();
     list << bad("bad-rle8-top-down.bmp",
                 with32(encode(rle8(4, 2, row4 + row4 + endOfBitmap())), HeightAt, quint32(-2)),
-                "a compressed bitmap stored top-down");
+                "skompresowany obraz zapisany od górnego wiersza");
     // Believed, this one would cost 400 MB for a few bytes of file.
     list << bad("bad-rle8-20000x20000.bmp", encode(rle8(20000, 20000, endOfBitmap())),
-                "size 20000 x 20000 " + tooLarge);
+                "rozmiar 20000 x 20000 " + tooLarge);
     list << bad("bad-rle8-run-overruns-row.bmp",
                 encode(rle8(4, 2, run(5, 1) + endOfLine() + row4 + endOfBitmap())),
-                "a run of 5 pixels " + overrun);
+                "seria 5 " + overrun);
     list << bad("bad-rle8-run-overruns-last-row.bmp",
                 encode(rle8(4, 2, row4 + run(3, 1) + run(2, 2) + endOfBitmap())),
-                "a run of 2 pixels " + overrun);
+                "seria 2 " + overrun);
     list << bad("bad-rle8-absolute-overruns-row.bmp",
                 encode(rle8(4, 2, absolute8({1, 2, 3, 1, 2, 3}) + endOfLine() + endOfBitmap())),
-                "a run of 6 pixels " + overrun);
+                "seria 6 " + overrun);
     list << bad("bad-rle8-past-last-row.bmp",
                 encode(rle8(4, 2, row4 + row4 + row4 + endOfBitmap())), pastEnd);
     list << bad("bad-rle8-delta-past-last-row.bmp",
@@ -548,26 +550,26 @@ QList<Entry> badEntries() {
                 cutShort);
     list << bad("bad-rle4-run-overruns-row.bmp",
                 encode(rle4(5, 2, run(7, 0x11) + endOfLine() + endOfBitmap())),
-                "a run of 7 pixels " + overrun);
+                "seria 7 " + overrun);
     list << bad("bad-rle4-absolute-overruns-row.bmp",
                 encode(rle4(5, 2, absolute4({1, 2, 3, 1, 2, 3}) + endOfLine() + endOfBitmap())),
-                "a run of 6 pixels " + overrun);
+                "seria 6 " + overrun);
     list << bad("bad-rle4-past-last-row.bmp",
                 encode(rle4(5, 1, run(5, 0x12) + endOfLine() + run(5, 0x12) + endOfBitmap())),
                 pastEnd);
     list << bad("bad-rle4-cut-short.bmp", encode(rle4(5, 2, run(5, 0x12) + endOfLine())), cutShort);
 
-    list << special("bad-missing.bmp", Kind::Missing, "no such file");
-    list << special("bad-folder.bmp", Kind::Folder, "it is a folder, not a file");
-    Entry unreadable = special("bad-unreadable.bmp", Kind::Unreadable,
-                               "the file cannot be read (Permission denied)");
+    list << special("bad-missing.bmp", Kind::Missing, "nie ma takiego pliku");
+    list << special("bad-folder.bmp", Kind::Folder, "to jest folder, nie plik");
+    Entry unreadable =
+        special("bad-unreadable.bmp", Kind::Unreadable, "błąd odczytu pliku (brak uprawnień)");
     unreadable.data = good24; // only its permissions are wrong
     list << unreadable;
     list << special("bad-link-loop.bmp", Kind::LinkLoop,
-                    "the file cannot be read (Too many levels of symbolic links)");
-    list << special("bad-dangling-link.bmp", Kind::DanglingLink, "no such file");
-    list << special("bad-fifo.bmp", Kind::Fifo, "it is not a regular file");
-    list << special("bad-dev-zero.bmp", Kind::DeviceLink, "it is not a regular file");
+                    "błąd odczytu pliku (za dużo dowiązań symbolicznych w ścieżce)");
+    list << special("bad-dangling-link.bmp", Kind::DanglingLink, "nie ma takiego pliku");
+    list << special("bad-fifo.bmp", Kind::Fifo, "to nie jest zwykły plik");
+    list << special("bad-dev-zero.bmp", Kind::DeviceLink, "to nie jest zwykły plik");
     return list;
 }
 

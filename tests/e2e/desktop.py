@@ -326,6 +326,13 @@ def program_path(name):
     return path
 
 
+def picture_folder(path):
+    """The folder a program reads its pictures from, as its messages name
+    it: ../share/vexilo/nato! from the program's own folder."""
+    bin_folder = os.path.dirname(os.path.realpath(path))
+    return os.path.normpath(os.path.join(bin_folder, os.pardir, "share", "vexilo", "nato!"))
+
+
 def copy_program(name, dest, pictures=True):
     """Copies a built program to <dest>/bin and, when pictures is true, its
     picture folder to <dest>/share/vexilo/nato!, the same layout as the build

@@ -1,6 +1,8 @@
 """Both programs on a real desktop with bad pictures in their folder: the
-failure each one shows, the pictures that stay on screen, the memory the
-process takes and a program that goes on once the good pictures are back.
+failure each one shows (naming the real folder, or the file and its reason
+in Polish), the picture boxes left empty rather than showing the round
+before, the memory the process takes and a program that goes on once the
+good pictures are back.
 
 Each test runs one program from a copy of its tree and, for each entry of
 its table, puts a file of the picture corpus (written by make_corpus) in
@@ -9,7 +11,7 @@ name. The program reads its pictures afresh at every round, so the files
 are spoilt and put back while it runs.
 
 The screenshots nameflag-bad-picture and findflag-bad-picture show the
-failure over the pictures of the round before.
+failure over the empty picture boxes.
 """
 
 import os
@@ -54,12 +56,17 @@ NAMEFLAG_ENTRIES = [
 # sets up the next round is on the right place, or on a wrong one: then the
 # answer window's picture fails first.
 FINDFLAG_ENTRIES = [
-    ("bad-100000x100000.bmp", "not a valid bitmap (size 100000 x 100000 is too large)", "right"),
-    ("bad-png-renamed.bmp", 'not a valid bitmap (it does not begin with "BM")', "right"),
-    ("bad-24bit-pixels-cut-short.bmp", "not a valid bitmap (the pixel data is cut short)", "right"),
-    ("bad-fifo.bmp", "it is not a regular file", "right"),
-    ("bad-folder.bmp", "it is a folder, not a file", "wrong"),
+    ("bad-100000x100000.bmp",
+     "to nie jest poprawny plik BMP (rozmiar 100000 x 100000 jest za duży)", "right"),
+    ("bad-png-renamed.bmp", "to nie jest poprawny plik BMP (nie zaczyna się od „BM”)", "right"),
+    ("bad-24bit-pixels-cut-short.bmp", "to nie jest poprawny plik BMP (dane pikseli są niepełne)",
+     "right"),
+    ("bad-fifo.bmp", "to nie jest zwykły plik", "right"),
+    ("bad-folder.bmp", "to jest folder, nie plik", "wrong"),
 ]
+
+# The answer window's picture box, a client rectangle.
+ANSWER_PICTURE = (16, 64, 345, 241)
 
 
 def make_corpus_path():
@@ -72,6 +79,17 @@ def make_corpus_path():
 def whole(text):
     """A pattern matching exactly this text."""
     return "^" + re.escape(text) + "$"
+
+
+def one_colour(ppm):
+    """Whether a grab (PPM bytes) is all of one colour: an empty picture box
+    shows the window behind it and nothing else."""
+    m = re.match(rb"P6\s+\d+\s+\d+\s+(255|65535)\s", ppm)
+    if not m:
+        raise AssertionError("the grab is no PPM of 8 or 16 bits a channel")
+    pixel = 3 if m.group(1) == b"255" else 6
+    pixels = ppm[m.end():]
+    return pixels == pixels[:pixel] * (len(pixels) // pixel)
 
 
 def peak_memory(app):
@@ -155,13 +173,14 @@ class BadPicturesTest(desktop.DesktopTestCase):
         self.assertLess(peak, PEAK_MEMORY_LIMIT, f"peak memory {peak // 2**20} MB")
         self.assertTrue(app.running)
 
-    def test_nameflag_keeps_its_picture_and_goes_on(self):
+    def test_nameflag_empties_its_picture_and_goes_on(self):
         app, main, pictures = self.start_copy("nameflag", nameflag.MAIN_TITLE)
         target = int(app.wait_event(nameflag.ROUND).group(1))
         main.wait_active()
         app.assert_no_event(r"^message")
         shown = self.grab(main, NAMEFLAG_PICTURE)
-        shown_target = target
+        self.assertFalse(one_colour(shown))
+        folder_error = f" Błąd w folderze {pictures.folder} "
 
         def answer_right():
             main.click(*nameflag.button_centre(target))
@@ -173,40 +192,40 @@ class BadPicturesTest(desktop.DesktopTestCase):
                 pictures.spoil(entry)
                 target = answer_right()
                 shot = "nameflag-bad-picture" if i == 0 else None
-                self.close_failure(app, "Error", whole(nameflag.FOLDER_ERROR), shot)
+                self.close_failure(app, "Error", whole(folder_error), shot)
                 main.wait_active()
                 app.assert_no_event(r"^(activate|round|message)")
-                self.assertEqual(self.grab(main, NAMEFLAG_PICTURE), shown)
+                # Empty: not the flag of the round before under a new target.
+                empty = self.grab(main, NAMEFLAG_PICTURE, unlike=shown)
+                self.assertTrue(one_colour(empty))
                 self.assert_modest_and_running(app)
 
                 # The failed round stands: its target is judged right.
                 pictures.restore()
                 target = answer_right()
                 app.assert_no_event(r"^message")
-                if target == shown_target:
-                    self.assertEqual(self.grab(main, NAMEFLAG_PICTURE), shown)
-                else:
-                    shown = self.grab(main, NAMEFLAG_PICTURE, unlike=shown)
-                shown_target = target
+                shown = self.grab(main, NAMEFLAG_PICTURE, unlike=empty)
+                self.assertFalse(one_colour(shown))
 
         self.desktop.key("Escape")
         self.close_failure(app, "nameflag", whole(" Twój wynik : 100 % - zaliczone !!"))
         self.assertEqual(app.wait_exit(), 0)
 
-    def test_findflag_keeps_its_pictures_and_goes_on(self):
+    def test_findflag_empties_its_places_and_goes_on(self):
         app, main, pictures = self.start_copy("findflag", findflag.MAIN_TITLE)
         current = findflag.next_round(app)
         main.wait_active()
         app.assert_no_event(r"^message")
         shown = self.grab(main, FINDFLAG_GRID)
+        self.assertFalse(one_colour(shown))
 
         for i, (entry, reason, click) in enumerate(FINDFLAG_ENTRIES):
             with self.subTest(entry, click=click):
                 report = (
                     "^"
-                    + re.escape(f'Cannot load the picture "{pictures.folder}/')
+                    + re.escape(f"Nie można wczytać obrazu „{pictures.folder}/")
                     + r"[a-z0-9]+\.bmp"
-                    + re.escape(f'": {reason}.')
+                    + re.escape(f"”: {reason}.")
                     + "$"
                 )
                 pictures.spoil(entry)
@@ -229,14 +248,21 @@ class BadPicturesTest(desktop.DesktopTestCase):
                     self.assertEqual(app.count(r"^round", before), 0)
                     answer = app.window(findflag.ANSWER_TITLE).wait_active()
                     app.assert_no_event(r"^(activate|round|message)")
+                    # The name of the flag missed without a picture, not
+                    # beside the flag the window showed before.
+                    self.assertTrue(one_colour(self.grab(answer, ANSWER_PICTURE)))
                     self.desktop.key("Return")  # the answer window's OK
                     answer.wait_hidden()
                     app.wait_event(r"^activate$")
                     current = findflag.next_round(app)
-                    self.close_failure(app, "findflag", whole(findflag.FOLDER_PROBLEM))
+                    self.close_failure(app, "findflag",
+                                       whole(f"Problemy w folderze {pictures.folder}"))
                 main.wait_active()
                 app.assert_no_event(r"^(activate|round|message)")
-                self.assertEqual(self.grab(main, FINDFLAG_GRID), shown)
+                # The round failed at its first place: every place is empty,
+                # none shows the round before's flags under the new name.
+                empty = self.grab(main, FINDFLAG_GRID, unlike=shown)
+                self.assertTrue(one_colour(empty))
                 self.assert_modest_and_running(app)
 
                 # The failed round stands as far as it got: its place is right.
@@ -245,7 +271,8 @@ class BadPicturesTest(desktop.DesktopTestCase):
                 app.wait_event(rf"^click {current.place} right$")
                 current = findflag.next_round(app)
                 app.assert_no_event(r"^message")
-                shown = self.grab(main, FINDFLAG_GRID, unlike=shown)
+                shown = self.grab(main, FINDFLAG_GRID, unlike=empty)
+                self.assertFalse(one_colour(shown))
 
         self.desktop.key("Escape")
         self.close_failure(app, "findflag", r"^ Twój wynik: \d+ %")

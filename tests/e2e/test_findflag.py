@@ -27,9 +27,20 @@ ANSWER_OK = (160 + 37, 320 + 12)  # the answer window's OK button
 ABOUT_OK = (111 + 37, 180 + 12)  # the about window's OK button
 ANSWER_FIRST_SHOWN_AT = (200, 108)  # its frame's top left on the screen
 
-FOLDER_PROBLEM = "Problemy w folderze c:\\nato!"
 VERDICT_AT_START = " Twój wynik: 0 %   POĆWICZ!"
-PICTURE_REPORT = r"nato!/[a-z0-9]+\.bmp"  # the default error report names the file
+
+
+def folder_problem(path):
+    """The folder message of the program at path: it names the folder the
+    program reads its pictures from."""
+    return "Problemy w folderze " + desktop.picture_folder(path)
+
+
+def missing_picture_report(path):
+    """A pattern of the default error report on a picture missing from the
+    folder of the program at path: the file and the reason, in Polish."""
+    return (re.escape(f"Nie można wczytać obrazu „{desktop.picture_folder(path)}/")
+            + r"[a-z0-9]+\.bmp" + re.escape("”: nie ma takiego pliku."))
 
 Round = namedtuple("Round", "target place")
 
@@ -254,11 +265,12 @@ class FindflagTest(desktop.DesktopTestCase):
     # Without pictures
 
     def test_without_the_picture_folder(self):
-        app = self.start_program(self.program_copy("findflag", pictures=False))
+        path = self.program_copy("findflag", pictures=False)
+        app = self.start_program(path)
         main = app.window(MAIN_TITLE)
         app.wait_event(r"^activate$")
         current = next_round(app)
-        self.close_box(app, "findflag", FOLDER_PROBLEM)
+        self.close_box(app, "findflag", folder_problem(path))
         main.wait_active()
         app.assert_no_event(r"^(activate|round|message)")
 
@@ -267,7 +279,7 @@ class FindflagTest(desktop.DesktopTestCase):
         main.click(*place_centre(current.place))
         app.wait_event(rf"^click {current.place} right$")
         current = next_round(app)
-        self.close_box(app, "findflag", pattern=PICTURE_REPORT)
+        self.close_box(app, "findflag", pattern="^" + missing_picture_report(path) + "$")
         main.wait_active()
         app.assert_no_event(r"^(activate|round|message)")
 
@@ -278,7 +290,7 @@ class FindflagTest(desktop.DesktopTestCase):
         main.click(*place_centre(k))
         app.wait_event(rf"^click {k} wrong$")
         after = app.wait_event(r"^(round|message) ").string
-        self.assertRegex(after, r'^message "findflag" ".*' + PICTURE_REPORT)
+        self.assertRegex(after, '^message "findflag" "' + missing_picture_report(path) + '"$')
         app.window(ANSWER_TITLE)
         app.window(r"^findflag$").wait_active()
         self.desktop.screenshot("findflag-no-pictures")
@@ -294,7 +306,7 @@ class FindflagTest(desktop.DesktopTestCase):
         answer.wait_hidden()
         app.wait_event(r"^activate$")
         next_round(app)
-        self.close_box(app, "findflag", FOLDER_PROBLEM)
+        self.close_box(app, "findflag", folder_problem(path))
         main.wait_active()
         self.desktop.key("Escape")
         self.close_box(app, "findflag", " Twój wynik: 50 %   POĆWICZ!")

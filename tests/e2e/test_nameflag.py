@@ -38,8 +38,13 @@ NO_CONTROL = (100, 60)  # on the flag picture, which takes no clicks
 PICTURE = (40, 16, 209, 121)  # the flag picture: left, top, width, height
 
 WRONG_PREFIX = " BŁĄD !! powinno być : "
-FOLDER_ERROR = " Błąd w folderze C:\\nato! "
 VERDICT_AT_START = " Twój wynik : 0 % - poćwicz !!"
+
+
+def folder_error(path):
+    """The folder error box of the program at path: it names the folder the
+    program reads its pictures from, a blank at each end."""
+    return f" Błąd w folderze {desktop.picture_folder(path)} "
 
 
 def button_centre(k):
@@ -210,11 +215,12 @@ class NameflagTest(desktop.DesktopTestCase):
     # Without pictures
 
     def test_without_the_picture_folder_every_round_reports_it(self):
-        app = self.start_program(self.program_copy("nameflag", pictures=False))
+        path = self.program_copy("nameflag", pictures=False)
+        app = self.start_program(path)
         main = app.window(MAIN_TITLE)
         app.wait_event(r"^activate$")
         target = int(app.wait_event(ROUND).group(1))
-        self.close_box(app, "Error", FOLDER_ERROR)
+        self.close_box(app, "Error", folder_error(path))
         main.wait_active()
         app.assert_no_event(r"^(activate|round|message)")
 
@@ -223,7 +229,7 @@ class NameflagTest(desktop.DesktopTestCase):
         main.click(*button_centre(k))
         self.judged(app, k, target)
         app.wait_event(ROUND)
-        self.close_box(app, "Error", FOLDER_ERROR)
+        self.close_box(app, "Error", folder_error(path))
         main.wait_active()
         app.assert_no_event(r"^(activate|round|message)")
 

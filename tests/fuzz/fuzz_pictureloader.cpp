@@ -20,7 +20,7 @@
 namespace {
 
 const QString FileName = QStringLiteral("fuzz.bmp");
-const QString MessageStart = QStringLiteral("Cannot load the picture \"fuzz.bmp\": ");
+const QString MessageStart = QString::fromUtf8("Nie można wczytać obrazu „fuzz.bmp”: ");
 
 // The largest picture box: findflag's answer window.
 const QSize BoxSize(209, 121);

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 
 using namespace vexilo;
@@ -101,7 +102,7 @@ void SoakFindFlag::longDrill() {
     soak::FastBoxCloser closer;
     std::int64_t seenFolderMessages = 0, seenErrorReports = 0, verdicts = 0;
     QStringList unexpected;
-    const QString folderText = QString::fromUtf16(findflag::FolderProblemText);
+    const QString folderText = findflag::folderProblemText(pictures.folder());
     QString verdictText;
     closer.seen = [&](const QMessageBox& box) {
         const bool ours = box.windowTitle() == programTitle();
@@ -119,8 +120,8 @@ void SoakFindFlag::longDrill() {
     // The rounds set up since the last look, read from the draws: the
     // target, the place, then for each other place a distractor drawn until
     // it is not the target. A picture that fails to load ends the round at
-    // its place, with no more draws; the places after it keep their
-    // pictures.
+    // its place, with no more draws; that place and the places after it
+    // are left empty.
     const auto takeRounds = [&] {
         std::vector<Round> taken;
         const auto& draws = random.draws;
@@ -141,7 +142,9 @@ void SoakFindFlag::longDrill() {
                         flag = next(FlagCount);
                     while (flag == round.target);
                 round.failed = isMissing(flag);
-                if (!round.failed)
+                if (round.failed)
+                    std::fill(shown.begin() + (k - 1), shown.end(), -1);
+                else
                     shown[k - 1] = flag - 1;
             }
             ++rounds;
@@ -240,8 +243,8 @@ void SoakFindFlag::longDrill() {
         // if its picture fails, the click sets up no round.
         const bool answerFailed = !answerRight && isMissing(judged.target);
         errorReports += answerFailed;
-        if (!answerRight && !answerFailed)
-            answerShows = judged.target - 1;
+        if (!answerRight)
+            answerShows = answerFailed ? -1 : judged.target - 1;
         const std::vector<Round> taken = takeRounds();
         QCOMPARE(taken.size(), std::size_t(activated) + !answerFailed);
         if (activated) {

@@ -77,7 +77,7 @@ void SoakNameFlag::longDrill() {
     soak::FastBoxCloser closer;
     std::int64_t wrongBoxes = 0, seenFolderBoxes = 0, verdicts = 0;
     QStringList unexpected;
-    const QString folderText = QString::fromUtf16(nameflag::FolderErrorText);
+    const QString folderText = nameflag::folderErrorText(pictures.folder());
     const QString wrongPrefix = QString::fromUtf16(nameflag::WrongAnswerPrefix);
     QString verdictText;
     closer.seen = [&](const QMessageBox& box) {
@@ -100,10 +100,9 @@ void SoakNameFlag::longDrill() {
                 qFatal("a round drew from 1..%d", draw.bound);
             ++rounds;
             target = draw.value;
-            if (entryByNameIndex(target).picturePath() == pictures.missing())
-                ++folderBoxes; // the picture box keeps the old picture
-            else
-                shown = catalogueIndexOf(target);
+            const bool failed = entryByNameIndex(target).picturePath() == pictures.missing();
+            folderBoxes += failed;
+            shown = failed ? -1 : catalogueIndexOf(target); // a failed load empties the box
         }
         random.draws.clear();
     };

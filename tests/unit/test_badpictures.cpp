@@ -165,7 +165,7 @@ void TestBadPictures::corpus() {
         }
     } else {
         QVERIFY2(!message.isEmpty(), "the picture loaded");
-        const QString start = QStringLiteral("Cannot load the picture \"%1\": ").arg(file);
+        const QString start = QString::fromUtf8("Nie można wczytać obrazu „%1”: ").arg(file);
         QVERIFY2(message.startsWith(start) && message.endsWith(QLatin1Char('.')),
                  qPrintable(message));
         QVERIFY2(message.contains(entry.reason),

@@ -4,6 +4,7 @@
 #include "picturestretch.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@ class TestPictures : public QObject {
 private Q_SLOTS:
     void folderMapping_data();
     void folderMapping();
+    void pictureFolder();
     void loads_data();
     void loads();
     void rejects_data();
@@ -46,6 +48,15 @@ void TestPictures::folderMapping() {
     QFETCH(QString, path);
     QFETCH(QString, file);
     QCOMPARE(PictureFolder(QStringLiteral("/data/vexilo/")).fileFor(path), file);
+}
+
+// The folder the messages name: where the files of the catalogue are.
+void TestPictures::pictureFolder() {
+    const PictureFolder folder(QStringLiteral("/data/vexilo/"));
+    QCOMPARE(folder.pictureFolder(), QStringLiteral("/data/vexilo/nato!"));
+    QCOMPARE(folder.shownPictureFolder(), QStringLiteral("/data/vexilo/nato!"));
+    QCOMPARE(QFileInfo(folder.fileFor(QStringLiteral("c:\\nato!\\one.bmp"))).path(),
+             folder.pictureFolder());
 }
 
 void TestPictures::loads_data() {
@@ -89,14 +100,18 @@ void TestPictures::rejects_data() {
     bmpfixture::put32(huge, 18, 100000);
     bmpfixture::put32(huge, 22, 100000);
 
-    QTest::newRow("missing") << "missing.bmp" << QByteArray() << "no such file";
-    QTest::newRow("empty") << "empty.bmp" << QByteArray("") << "empty";
-    QTest::newRow("truncated pixels") << "cut.bmp" << good.left(good.size() - 7) << "cut short";
-    QTest::newRow("truncated header") << "cuthead.bmp" << good.left(30) << "cut short";
-    QTest::newRow("png renamed") << "png.bmp" << png << "does not begin with \"BM\"";
-    QTest::newRow("two planes") << "planes.bmp" << twoPlanes << "2 colour planes";
-    QTest::newRow("huge size") << "huge.bmp" << huge << "too large";
-    QTest::newRow("not .bmp") << "good.png" << good << "unknown picture format";
+    QTest::newRow("missing") << "missing.bmp" << QByteArray() << "nie ma takiego pliku";
+    QTest::newRow("empty") << "empty.bmp" << QByteArray("") << "plik jest pusty";
+    QTest::newRow("truncated pixels")
+        << "cut.bmp" << good.left(good.size() - 7) << QString::fromUtf8("dane pikseli są niepełne");
+    QTest::newRow("truncated header")
+        << "cuthead.bmp" << good.left(30) << QString::fromUtf8("nagłówek jest niepełny");
+    QTest::newRow("png renamed") << "png.bmp" << png
+                                 << QString::fromUtf8("nie zaczyna się od „BM”");
+    QTest::newRow("two planes") << "planes.bmp" << twoPlanes
+                                << QString::fromUtf8("liczba płaszczyzn kolorów: 2");
+    QTest::newRow("huge size") << "huge.bmp" << huge << QString::fromUtf8("jest za duży");
+    QTest::newRow("not .bmp") << "good.png" << good << "nieznany format obrazu";
 }
 
 void TestPictures::rejects() {

@@ -22,7 +22,8 @@ private Q_SLOTS:
     void layout();
     void putAway_data();
     void putAway();
-    void escapeDoesNothing();
+    void escape_data();
+    void escape();
     void showingAgain();
 };
 
@@ -152,12 +153,30 @@ void TestAboutWindow::putAway() {
     QCOMPARE(box.comments()->caption(), QString::fromUtf16(texts->comments));
 }
 
-void TestAboutWindow::escapeDoesNothing() {
-    AboutWindow box(NameFlagAbout);
+// Escape puts learnflag's about window away, as any dialog of a desktop
+// program; the trainers' windows keep it as designed: it does nothing.
+void TestAboutWindow::escape_data() {
+    QTest::addColumn<const AboutTexts*>("texts");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("findflag") << &FindFlagAbout << false;
+    QTest::newRow("nameflag") << &NameFlagAbout << false;
+    QTest::newRow("learnflag") << &LearnFlagAbout << true;
+}
+
+void TestAboutWindow::escape() {
+    QFETCH(const AboutTexts*, texts);
+    QFETCH(bool, closes);
+    AboutWindow box(*texts);
+    QPointer<AboutWindow> alive(&box);
     box.showAbout();
     QVERIFY(QTest::qWaitForWindowActive(&box));
     QTest::keyClick(box.okButton(), Qt::Key_Escape);
-    QVERIFY(box.isVisible());
+    QCOMPARE(box.isHidden(), closes);
+    QVERIFY(alive);
+    if (closes) { // hidden, not destroyed: it shows again
+        box.showAbout();
+        QVERIFY(box.isVisible());
+    }
 }
 
 void TestAboutWindow::showingAgain() {

@@ -178,6 +178,7 @@ private Q_SLOTS:
     void folderMissing_data();
     void folderMissing();
     void answerPictureMissing();
+    void pictureMissingMidRound_data();
     void pictureMissingMidRound();
     void exitRoutes_data();
     void exitRoutes();
@@ -635,10 +636,19 @@ void TestFindFlag::aboutWindow() {
 
 // ---- Folder problems
 
-// One picture missing in the middle of a round: the places before it show
-// the new round, it and the places after it keep the old pictures, nothing
-// more is drawn, and the next click is judged against the new round.
+// One picture missing in the middle of a round, set up after a click or as
+// the main window takes the focus back: the places before it show the new
+// round, it and the places after it are empty (not the old round's flags,
+// which the new name is not), nothing more is drawn, and the next click is
+// judged against the new round.
+void TestFindFlag::pictureMissingMidRound_data() {
+    QTest::addColumn<bool>("onActivation");
+    QTest::newRow("after a click") << false;
+    QTest::newRow("on activation") << true;
+}
+
 void TestFindFlag::pictureMissingMidRound() {
+    QFETCH(bool, onActivation);
     QTemporaryDir data;
     QVERIFY(data.isValid());
     writePictures(data.path());
@@ -650,23 +660,33 @@ void TestFindFlag::pictureMissingMidRound() {
     QVERIFY(program.start());
     QCOMPARE(program.places(), roundFlags(4, 9));
 
-    program.click(9);
-    QCOMPARE(closer.boxes.size(), 1);
-    QCOMPARE(closer.boxes[0].icon, QMessageBox::Critical);
-    QVERIFY2(closer.boxes[0].text.contains(fileOf(data.path(), 25)),
-             qPrintable(closer.boxes[0].text));
+    if (onActivation) {
+        QTest::mouseClick(program.mainWindow.aboutButton(), Qt::LeftButton);
+        QTRY_VERIFY(program.aboutWindow.isActiveWindow());
+        QTest::mouseClick(program.aboutWindow.okButton(), Qt::LeftButton);
+        QTRY_VERIFY(program.mainWindow.isActiveWindow());
+        QCOMPARE(closer.boxes.size(), 1);
+        QCOMPARE(closer.boxes[0].text,
+                 "Problemy w folderze " + QDir(data.path()).filePath(QStringLiteral("nato!")));
+        QCOMPARE(program.score(), (QStringList{"0", "0", "0", "0"}));
+    } else {
+        program.click(9);
+        QCOMPARE(closer.boxes.size(), 1);
+        QCOMPARE(closer.boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(closer.boxes[0].text, QString::fromUtf8("Nie można wczytać obrazu „") +
+                                           fileOf(data.path(), 25) +
+                                           QString::fromUtf8("”: nie ma takiego pliku."));
+        QCOMPARE(program.score(), (QStringList{"1", "1", "0", "100"}));
+    }
     QCOMPARE(program.mainWindow.targetName()->caption(), QStringLiteral("NEGATIVE"));
-    QList<int> expected = roundFlags(4, 9);
-    expected[0] = 1;
-    expected[1] = 2;
-    expected[2] = 3;
-    QCOMPARE(program.places(), expected);
+    QCOMPARE(program.places(), (QList<int>{1, 2, 3, 0, 0, 0, 0, 0, 0}));
     QCOMPARE(program.random.drawsLeft(), round(7, 2).size()); // nothing drawn after place 4
     QCOMPARE(program.mainWindow.rounds().targetIndex(), 20);
     QCOMPARE(program.mainWindow.rounds().targetPlace(), 6);
 
-    program.click(6); // place 6 still shows round 1's flag, but holds round 2's target
-    QCOMPARE(program.score(), (QStringList{"2", "2", "0", "100"}));
+    program.click(6); // place 6 is empty, but holds round 2's target
+    QCOMPARE(program.score(), onActivation ? (QStringList{"1", "1", "0", "100"})
+                                           : (QStringList{"2", "2", "0", "100"}));
     QCOMPARE(program.places(), roundFlags(7, 2));
     QCOMPARE(program.random.drawsLeft(), std::size_t(0));
     QCOMPARE(closer.boxes.size(), 1);
@@ -693,8 +713,10 @@ void TestFindFlag::folderMissing() {
                                         (right ? roundFailingAtPlace1(20, 5) : std::vector<int>{}));
     QVERIFY(program.start());
 
-    // The folder message, once; the name is shown, the places stay empty.
-    const QString folderMessage = QStringLiteral("Problemy w folderze c:\\nato!");
+    // The folder message, once, naming the folder the pictures are read
+    // from; the name is shown, the places stay empty.
+    const QString folderMessage =
+        "Problemy w folderze " + QDir(m_empty.path()).filePath(QStringLiteral("nato!"));
     QCOMPARE(closer.boxes.size(), 1);
     QCOMPARE(closer.boxes[0].title, QStringLiteral("test_findflag"));
     QCOMPARE(closer.boxes[0].text, folderMessage);
@@ -739,8 +761,10 @@ void TestFindFlag::folderMissing() {
 }
 
 // The picture of the answer window fails to load after a wrong click: the
-// failure is reported, and the score still follows the counts, so that the
-// verdict judges what the counts say. The round on screen stays.
+// failure is reported, the window shows the name without a picture (not
+// the flag it showed before beside it), and the score still follows the
+// counts, so that the verdict judges what the counts say. The round on
+// screen stays.
 void TestFindFlag::answerPictureMissing() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -780,7 +804,7 @@ void TestFindFlag::answerPictureMissing() {
     QCOMPARE(program.score(), (QStringList{"11", "9", "2", percent("81.82")}));
     QVERIFY(program.answerWindow.isVisible());
     QCOMPARE(program.answerWindow.flagName()->caption(), nameOf(12));
-    QCOMPARE(flagIn(program.answerWindow.picture()), 1); // its previous picture
+    QCOMPARE(flagIn(program.answerWindow.picture()), 0); // not the last flag's picture
     QCOMPARE(program.mainWindow.targetName()->caption(), nameOf(12));
     QCOMPARE(program.places(), roundFlags(12, 1));
     // No round after the click, and none when the report closes.

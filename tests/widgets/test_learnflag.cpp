@@ -1167,6 +1167,16 @@ void TestLearnFlag::badPictures() {
     QCOMPARE(problem->text(), QStringLiteral("Nie udało się odczytać %1 z 32 plików z folderu %2")
                                   .arg(bad.size())
                                   .arg(natoFolder(data.path())));
+    // Its tool tip: each file's reason, in Polish, in the order of the chart.
+    const QStringList reasons = problem->toolTip().split(QLatin1Char('\n'));
+    QCOMPARE(reasons.size(), bad.size());
+    for (int i = 0; i < bad.size(); ++i) {
+        const QString start =
+            QString::fromUtf8("Nie można wczytać obrazu „%1”: ")
+                .arg(folder.fileFor(entryByNameIndex(badPlaces[i]).picturePath()));
+        QVERIFY2(reasons[i].startsWith(start) && reasons[i].contains(bad[i].reason),
+                 qPrintable(reasons[i]));
+    }
 
     Chart* chart = program.chart();
     const QImage shot = chart->grab().toImage();

@@ -35,7 +35,11 @@ QString wrongAnswer(const char* caption) {
     return QString::fromUtf8(" BŁĄD !! powinno być : ") + QString::fromUtf8(caption);
 }
 
-const QString FolderError = QString::fromUtf8(" Błąd w folderze C:\\nato! ");
+// The folder error box names the folder the pictures are read from.
+QString folderError(const QString& dataFolder) {
+    return QString::fromUtf8(" Błąd w folderze ") +
+           QDir(dataFolder).filePath(QStringLiteral("nato!")) + QLatin1Char(' ');
+}
 
 // nameflag as its main() puts it together, with a scripted random source
 // and a picture folder of the test's own.
@@ -94,7 +98,7 @@ private Q_SLOTS:
     void aboutWindow();
     void pressWhileAboutWindowActive();
     void missingFolder();
-    void badPictureKeepsTheOldOne();
+    void badPictureLeavesTheBoxEmpty();
 
 private:
     QTemporaryDir m_data;
@@ -478,7 +482,8 @@ void TestNameFlag::missingFolder() {
     QCOMPARE(closer.boxes.size(), 1);
     QCOMPARE(closer.boxes[0].title, QStringLiteral("Error"));
     QCOMPARE(closer.boxes[0].icon, QMessageBox::Critical);
-    QCOMPARE(closer.boxes[0].text, FolderError);
+    const QString folderBox = folderError(m_empty.path());
+    QCOMPARE(closer.boxes[0].text, folderBox);
     QVERIFY(form.picture()->picture().isNull());
     QCOMPARE(form.rounds().targetIndex(), 5);
 
@@ -489,7 +494,7 @@ void TestNameFlag::missingFolder() {
     QStringList texts;
     for (const widgettest::SeenBox& box : closer.boxes)
         texts.append(box.text);
-    QCOMPARE(texts, (QStringList{FolderError, FolderError, wrongAnswer("6 (SIX)"), FolderError}));
+    QCOMPARE(texts, (QStringList{folderBox, folderBox, wrongAnswer("6 (SIX)"), folderBox}));
     QCOMPARE(program.displays(), (QStringList{"2", "1", "1", "50"}));
     QTRY_VERIFY(form.isActiveWindow());
     QCOMPARE(log.lines.count(QStringLiteral("activate")), 1);
@@ -497,7 +502,9 @@ void TestNameFlag::missingFolder() {
     QCOMPARE(form.rounds().targetIndex(), 7);
 }
 
-void TestNameFlag::badPictureKeepsTheOldOne() {
+// A picture that cannot be loaded leaves the box empty: the flag of the
+// round before would be answered as the new target.
+void TestNameFlag::badPictureLeavesTheBoxEmpty() {
     QTemporaryDir data;
     QVERIFY(QDir(data.path()).mkdir(QStringLiteral("nato!")));
     const PictureFolder folder(data.path());
@@ -517,9 +524,10 @@ void TestNameFlag::badPictureKeepsTheOldOne() {
     BoxCloser closer;
     QTest::mouseClick(program.mainWindow.answerButton(5), Qt::LeftButton);
     QCOMPARE(closer.boxes.size(), 1);
-    QCOMPARE(closer.boxes[0].text, FolderError);
+    QCOMPARE(closer.boxes[0].text, folderError(data.path()));
     QCOMPARE(program.mainWindow.rounds().targetIndex(), 9);
-    QCOMPARE(program.shown(), colourOf(5));
+    QVERIFY(program.mainWindow.picture()->picture().isNull());
+    QVERIFY(program.shown() != colourOf(5));
 
     // The round stands with its new target.
     QTest::mouseClick(program.mainWindow.answerButton(9), Qt::LeftButton);

@@ -11,7 +11,10 @@
 #include "widgettest.h"
 
 #include <QBuffer>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontInfo>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -34,6 +37,8 @@ private Q_SLOTS:
 
     void programTitle_data();
     void programTitle();
+    void qtDialogsInPolish_data();
+    void qtDialogsInPolish();
     void programIcons_data();
     void programIcons();
     void fontSubstitutes_data();
@@ -41,8 +46,8 @@ private Q_SLOTS:
 
     void pictureFillsTheBox_data();
     void pictureFillsTheBox();
-    void failedLoadKeepsThePicture_data();
-    void failedLoadKeepsThePicture();
+    void failedLoadEmptiesTheBox_data();
+    void failedLoadEmptiesTheBox();
     void iconDrawnAtItsOwnSize();
     void pictureClicks_data();
     void pictureClicks();
@@ -189,7 +194,7 @@ void TestPlatform::pictureFillsTheBox() {
     QVERIFY(widgettest::allPixels(shown, colour));
 }
 
-void TestPlatform::failedLoadKeepsThePicture_data() {
+void TestPlatform::failedLoadEmptiesTheBox_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("data");
     QByteArray png;
@@ -203,7 +208,7 @@ void TestPlatform::failedLoadKeepsThePicture_data() {
     QTest::newRow("cut short") << "short.bmp" << bmpfixture::makeBmp(30, 30, Qt::red).left(200);
 }
 
-void TestPlatform::failedLoadKeepsThePicture() {
+void TestPlatform::failedLoadEmptiesTheBox() {
     QFETCH(QString, name);
     QFETCH(QByteArray, data);
     PictureBox picture(nullptr, 0, 0, 50, 40);
@@ -211,8 +216,9 @@ void TestPlatform::failedLoadKeepsThePicture() {
     picture.loadFromFile(writeBmp(QStringLiteral("good.bmp"), bmpfixture::makeBmp(5, 5, green)));
     const QString file = data.isEmpty() ? m_dir.filePath(name) : writeBmp(name, data);
     QVERIFY_THROWS_EXCEPTION(PictureError, picture.loadFromFile(file));
-    QVERIFY(widgettest::allPixels(picture.picture(), green));
-    QVERIFY(widgettest::allPixels(picture.grab().toImage(), green));
+    // Not the picture before: the box shows only the one asked for.
+    QVERIFY(picture.picture().isNull());
+    QVERIFY(picture.grab().toImage().pixelColor(25, 20) != green);
 }
 
 void TestPlatform::iconDrawnAtItsOwnSize() {
@@ -585,6 +591,37 @@ void TestPlatform::guardedReportsAFailureAndGoesOn() {
 
     guarded([] {}); // no failure, no box
     QCOMPARE(closer.boxes.size(), 1);
+}
+
+// Qt's own dialogs speak Polish as the programs do, under any locale (the
+// tests run under C.UTF-8 and pl_PL.UTF-8 alike).
+void TestPlatform::qtDialogsInPolish_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("save") << int(QFileDialog::AcceptSave)
+                          << QStringList{QStringLiteral("Zachowaj"), QStringLiteral("Anuluj")};
+    QTest::newRow("open") << int(QFileDialog::AcceptOpen)
+                          << QStringList{QStringLiteral("Otwórz"), QStringLiteral("Anuluj")};
+}
+
+void TestPlatform::qtDialogsInPolish() {
+    QFETCH(int, mode);
+    QFETCH(QStringList, buttons);
+    QFileDialog dialog(nullptr, QStringLiteral("Zapisz jako PDF"), m_dir.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptMode(mode));
+    auto* box = dialog.findChild<QDialogButtonBox*>();
+    QVERIFY(box);
+    QStringList shown;
+    for (QAbstractButton* button : box->buttons())
+        shown.append(button->text().remove(QLatin1Char('&')));
+    shown.sort();
+    buttons.sort();
+    QCOMPARE(shown, buttons);
+    QStringList labels;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        labels.append(label->text().remove(QLatin1Char('&')));
+    QVERIFY2(labels.contains(QStringLiteral("Nazwa pliku:")), qPrintable(labels.join(u'|')));
 }
 
 // ---- Forms
