@@ -4,6 +4,7 @@
 #include "documents.h"
 #include "flagpictures.h"
 #include "picturefolder.h"
+#include "platform.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,6 +82,7 @@ int runWithoutWindow(const CommandLine& command, int argc, char* argv[]) {
     int applicationArgc = 1;
     char* applicationArgv[] = {argv[0], nullptr};
     QGuiApplication app(applicationArgc, applicationArgv);
+    vexilo::installQtTranslation(app);
     if (command.action == CommandLine::Action::Help)
         showHelp(command.qtOptionsHelp);
     QGuiApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));

@@ -157,7 +157,8 @@ class CommandLineTest(unittest.TestCase):
     def test_help_and_version_need_no_display(self):
         status, out, err = self.run_program("--help")
         self.assertEqual((status, err), (0, ""))
-        for option in ("--pdf <plik>", "--cards", "--test", "--count <liczba>",
+        # Qt's own texts in Polish too, as in the window.
+        for option in ("Sposób użycia:", "Opcje:", "--pdf <plik>", "--cards", "--test", "--count <liczba>",
                        "--groups <lista>", "--variant <numer>", "numeral", "substitute",
                        "special", "fiszki", "sprawdzian", "klucz"):
             self.assertIn(option, out)
