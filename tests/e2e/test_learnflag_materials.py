@@ -16,7 +16,7 @@ import subprocess
 import tempfile
 
 import desktop
-from test_learnflag import CHART_READ, MAIN_TITLE, NAMES
+from test_learnflag import CHART_READ, MAIN_TITLE, NAMES, file_dialog, type_file_name
 from test_learnflag_commandline import pdf_pages, pdf_text, required_tools
 
 SHOT_DPI = 150
@@ -60,12 +60,8 @@ class MaterialsTest(desktop.DesktopTestCase):
 
     def save_through_file_dialog(self, app, main, path):
         """Answers the file dialog that is opening with path."""
-        dialog = desktop.wait_until(
-            lambda: [w for w in app.windows() if w != main and w.is_active()],
-            desktop.TIMEOUT, "the file dialog", self.desktop._describe_windows)[0]
-        self.desktop.key("ctrl+a")
-        self.desktop.run(["xdotool", "type", "--delay", "30", path])
-        self.desktop.key("Return")
+        dialog = file_dialog(app, main)
+        type_file_name(app, path)
         self.assertEqual(app.wait_event(r"^pdf (saved|failed) (.*)$").groups(), ("saved", path))
         dialog.wait_hidden()
 
@@ -122,9 +118,7 @@ class MaterialsTest(desktop.DesktopTestCase):
         app.window("^Sprawdzian$").wait_active()
         self.desktop.key("Return")
         app.wait_event(r"^test variant=48213 count=12$")
-        dialog = desktop.wait_until(
-            lambda: [w for w in app.windows() if w != main and w.is_active()],
-            desktop.TIMEOUT, "the file dialog", self.desktop._describe_windows)[0]
+        dialog = file_dialog(app, main)
         self.desktop.key("Escape")
         dialog.wait_hidden()
         app.assert_no_event(r"^pdf ")
