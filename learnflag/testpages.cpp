@@ -75,8 +75,8 @@ struct TestPages {
     int questionPages = 1;
 };
 
-// Text at the left of a field and a line to write on from there to right;
-// returns where the text ends.
+// A field: its label from left, then a line to write on up to right, at
+// the baseline.
 void paintField(QPainter& painter, const TestPages& p, const QString& label, qreal left,
                 qreal right, qreal baseline) {
     painter.setFont(p.text);
