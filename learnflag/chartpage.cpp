@@ -3,9 +3,9 @@
 #include "chartlayout.h"
 #include "flagcatalogue.h"
 #include "flagpictures.h"
+#include "pagepainting.h"
 
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -14,38 +14,20 @@
 
 namespace learnflag {
 
-namespace {
-
-QFont pageFont(const QPaintDevice* device, qreal points, bool bold = false) {
-    QFont font(QGuiApplication::font().family());
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    // No ligatures: "fl" and "fi" stay two letters in the text that is
-    // searched and copied.
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    // Point sizes turn into the device's own pixels.
-    return QFont(font, device);
-}
-
-} // namespace
-
 void setUpChartPage(QPagedPaintDevice& device) {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
 }
 
 bool printChart(QPagedPaintDevice& device, const FlagPictures& pictures) {
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    const QRect paintRect = device.pageLayout().paintRectPixels(device.logicalDpiX());
-    paintChartPage(painter, QRectF(QPointF(0, 0), paintRect.size()), pictures);
-    return painter.end();
+    return paintPages(device, 1, [&pictures](QPainter& painter, const QRectF& page, int) {
+        paintChartPage(painter, page, pictures);
+    });
 }
 
 void paintChartPage(QPainter& painter, const QRectF& page, const FlagPictures& pictures) {
     const QPaintDevice* device = painter.device();
-    const qreal mm = device->logicalDpiY() / 25.4;
+    const qreal mm = millimetre(device);
     const QFont titleFont = pageFont(device, 20, true);
     const QFont headingFont = pageFont(device, 12, true);
     QFont nameFont = pageFont(device, 9);
@@ -98,34 +80,11 @@ void paintChartPage(QPainter& painter, const QRectF& page, const FlagPictures& p
                          QString::fromUtf16(ChartGroups[g].heading));
 
     // The names in one size that fits every cell.
-    const QFontMetricsF names(nameFont, device);
-    qreal widest = 0;
-    for (const vexilo::FlagEntry& entry : vexilo::FlagCatalogue)
-        widest = std::max(widest, names.horizontalAdvance(entry.displayName()));
-    if (widest > m.cellWidth)
-        nameFont.setPointSizeF(nameFont.pointSizeF() * m.cellWidth / widest);
+    nameFont = namesFitting(nameFont, m.cellWidth, device);
 
-    QPen frame(Qt::gray);
-    frame.setWidthF(0.3 * mm);
     for (int k = 1; k <= vexilo::FlagCount; ++k) {
         const FlagPicture& picture = pictures.at(k);
-        const QRectF area = layout.pictures[k - 1];
-        // At the size of its file; as shown on screen if it cannot be
-        // read again.
-        QImage image = picture.readable() ? pictures.original(k) : QImage();
-        if (image.isNull())
-            image = picture.image;
-        if (!image.isNull()) {
-            painter.drawImage(fitPicture(picture.size, area), image);
-        } else {
-            const QRectF empty = fitPicture(StandardPictureSize, area);
-            painter.setPen(frame);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(empty);
-            painter.setPen(Qt::black);
-            painter.setFont(nameFont);
-            painter.drawText(empty, Qt::AlignCenter, picture.fileName());
-        }
+        paintPicture(painter, pictures, k, layout.pictures[k - 1], nameFont);
         painter.setPen(Qt::black);
         painter.setFont(nameFont);
         painter.drawText(layout.names[k - 1], Qt::AlignHCenter | Qt::AlignTop,

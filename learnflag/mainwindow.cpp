@@ -2,13 +2,14 @@
 
 #include "aboutwindow.h"
 #include "chart.h"
-#include "chartpage.h"
 #include "chartview.h"
 #include "documentfile.h"
+#include "documents.h"
 #include "events.h"
 #include "flagcatalogue.h"
 #include "messages.h"
 #include "platform.h"
+#include "testdialog.h"
 #include "verdict.h"
 
 #include <QAction>
@@ -40,6 +41,30 @@ namespace {
 
 // How long a message of the status bar shows.
 constexpr int StatusMessageMs = 5000;
+
+// What the File menu and its dialogs call each document.
+struct MaterialTexts {
+    const char16_t* saveTitle; // the file dialog's title
+    const char16_t* fileName;  // the name it proposes
+    const char16_t* what;      // in "Nie udało się wydrukować ..."
+};
+
+const MaterialTexts& textsOf(Material material) {
+    static constexpr MaterialTexts texts[] = {
+        {u"Zapisz tablicę jako PDF", u"tablica-flag.pdf", u"tablicy flag"},
+        {u"Zapisz fiszki jako PDF", u"fiszki-flag.pdf", u"fiszek"},
+        {u"Zapisz sprawdzian jako PDF", u"sprawdzian-%1.pdf", u"sprawdzianu"},
+    };
+    return texts[int(material)];
+}
+
+// The range of pages a printer's dialog chose.
+PageRange rangeOf(const QPagedPaintDevice& device) {
+    const auto* printer = dynamic_cast<const QPrinter*>(&device);
+    if (!printer || printer->printRange() != QPrinter::PageRange || printer->fromPage() < 1)
+        return {};
+    return {printer->fromPage(), printer->toPage()};
+}
 
 // The size a picture is first shown at: the chart's normal zoom on the
 // main screen, where the window is first shown.
@@ -117,14 +142,48 @@ void MainWindow::createMenus() {
         return a;
     };
 
+    // Each document: to the printer and to a PDF file.
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Plik"));
-    vexilo::connectGuarded(
-        action(file, QStringLiteral("&Drukuj…"), "printAction", {QKeySequence::Print}),
-        &QAction::triggered, this, [this] { print(); });
-    vexilo::connectGuarded(action(file, QStringLiteral("Zapisz jako &PDF…"), "savePdfAction",
-                                  {QKeySequence(Qt::CTRL | Qt::Key_S)}),
-                           &QAction::triggered, this, [this] { savePdfAs(); });
-    file->addSeparator();
+    const struct {
+        Material material;
+        const char16_t* print;
+        const char* printName;
+        const char16_t* save;
+        const char* saveName;
+        QList<QKeySequence> printKeys;
+        QList<QKeySequence> saveKeys;
+    } documents[] = {
+        {Material::Chart,
+         u"&Drukuj tablicę…",
+         "printAction",
+         u"Zapisz tablicę jako &PDF…",
+         "savePdfAction",
+         {QKeySequence::Print},
+         {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+        {Material::Cards,
+         u"Drukuj &fiszki…",
+         "printCardsAction",
+         u"Zapisz f&iszki jako PDF…",
+         "saveCardsPdfAction",
+         {},
+         {}},
+        {Material::Test,
+         u"Drukuj &sprawdzian…",
+         "printTestAction",
+         u"Zapisz sp&rawdzian jako PDF…",
+         "saveTestPdfAction",
+         {},
+         {}},
+    };
+    for (const auto& d : documents) {
+        const Material material = d.material;
+        vexilo::connectGuarded(action(file, QString::fromUtf16(d.print), d.printName, d.printKeys),
+                               &QAction::triggered, this, [this, material] { print(material); });
+        vexilo::connectGuarded(action(file, QString::fromUtf16(d.save), d.saveName, d.saveKeys),
+                               &QAction::triggered, this,
+                               [this, material] { savePdfAs(material); });
+        file->addSeparator();
+    }
     QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
     if (!quitKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)))
         quitKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -176,30 +235,74 @@ void MainWindow::updateZoomActions() {
     m_zoomReset->setEnabled(m_chart->zoom() != 100);
 }
 
-void MainWindow::print() {
+bool MainWindow::prepare(Material material, DrawnTest& test) {
+    if (material == Material::Test) {
+        TestDialog dialog(m_testChoice, m_lastVariant, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        m_testChoice = dialog.choice();
+        TestChoice drawn = m_testChoice;
+        if (drawn.variant == 0)
+            drawn.variant = newVariant();
+        test = drawTest(drawn);
+        m_lastVariant = test.variant;
+        qCDebug(lcEvents, "test variant=%d count=%d", test.variant, int(test.places.size()));
+    }
+    if (material == Material::Chart)
+        return true; // an empty frame where a picture is missing, as on screen
+    const QList<int> missing = missingPictures(material, m_pictures, test);
+    if (missing.isEmpty())
+        return true;
+    const QString what = QString::fromUtf16(textsOf(material).what);
+    vexilo::showErrorReport(
+        missing.size() == 1
+            ? QStringLiteral("Nie można przygotować %1: nie da się odczytać obrazka %2.")
+                  .arg(what, QDir::toNativeSeparators(m_pictures.at(missing.first()).file))
+            : QStringLiteral("Nie można przygotować %1: nie da się odczytać %2 obrazków flag z "
+                             "folderu %3.")
+                  .arg(what)
+                  .arg(missing.size())
+                  .arg(QDir::toNativeSeparators(m_pictures.folder())));
+    return false;
+}
+
+void MainWindow::print(Material material) {
+    DrawnTest test;
+    if (!prepare(material, test))
+        return;
+    const Document document = makeDocument(material, m_pictures, test);
     QPrinter printer(QPrinter::HighResolution);
-    setUpChartPage(printer);
-    printer.setDocName(QString::fromUtf16(PageTitle));
+    document.setUp(printer);
+    printer.setDocName(document.title);
     QPrintDialog dialog(&printer, this);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    // The chart is one page; of the others, a class may want some pages
+    // more often than others (the test) or again (the cards).
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, material != Material::Chart);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // Printing to a file goes the way of Save as PDF, written aside and put
     // in place whole; the dialog has asked before replacing a file.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        savePdf(printer.outputFileName());
+        saveDocument(makeDocument(material, m_pictures, test, rangeOf(printer)),
+                     printer.outputFileName());
         return;
     }
-    printOn(printer);
+    printOn(printer, material, test);
 }
 
-bool MainWindow::printOn(QPagedPaintDevice& device) {
+bool MainWindow::printOn(QPagedPaintDevice& device, Material material, const DrawnTest& test) {
+    return printDocument(device, makeDocument(material, m_pictures, test, rangeOf(device)),
+                         material);
+}
+
+bool MainWindow::printDocument(QPagedPaintDevice& device, const Document& document,
+                               Material material) {
     // A printer that took the pages but failed to pass them on says so in
     // its state.
     const auto* printer = dynamic_cast<const QPrinter*>(&device);
-    if (!printChart(device, m_pictures) ||
-        (printer && printer->printerState() == QPrinter::Error)) {
-        vexilo::showErrorReport(QStringLiteral("Nie udało się wydrukować tablicy flag."));
+    if (!document.paint(device) || (printer && printer->printerState() == QPrinter::Error)) {
+        vexilo::showErrorReport(QStringLiteral("Nie udało się wydrukować %1.")
+                                    .arg(QString::fromUtf16(textsOf(material).what)));
         return false;
     }
     qCDebug(lcEvents, "printed");
@@ -209,13 +312,17 @@ bool MainWindow::printOn(QPagedPaintDevice& device) {
     return true;
 }
 
-void MainWindow::savePdfAs() {
-    QFileDialog dialog(this, QStringLiteral("Zapisz jako PDF"), m_pdfFolder,
+void MainWindow::savePdfAs(Material material) {
+    DrawnTest test;
+    if (!prepare(material, test))
+        return;
+    const MaterialTexts& texts = textsOf(material);
+    QFileDialog dialog(this, QString::fromUtf16(texts.saveTitle), m_pdfFolder,
                        QStringLiteral("Dokumenty PDF (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(QStringLiteral("tablica-flag.pdf"));
+    dialog.selectFile(QString::fromUtf16(texts.fileName).arg(test.variant));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString chosen = dialog.selectedFiles().constFirst();
@@ -232,14 +339,15 @@ void MainWindow::savePdfAs() {
                                   .arg(QDir::toNativeSeparators(file))))
             return;
     }
-    savePdf(file);
+    savePdf(file, material, test);
 }
 
-bool MainWindow::savePdf(const QString& file) {
-    const Document chart{
-        QString::fromUtf16(PageTitle), setUpChartPage,
-        [this](QPagedPaintDevice& device) { return printChart(device, m_pictures); }};
-    const QString reason = writePdf(chart, file);
+bool MainWindow::savePdf(const QString& file, Material material, const DrawnTest& test) {
+    return saveDocument(makeDocument(material, m_pictures, test), file);
+}
+
+bool MainWindow::saveDocument(const Document& document, const QString& file) {
+    const QString reason = writePdf(document, file);
     if (reason.isEmpty()) {
         qCDebug(lcEvents, "pdf saved %s", qUtf8Printable(file));
         statusBar()->showMessage(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flagpictures.h"
+#include "materials.h"
 
 #include <QMainWindow>
 
@@ -18,6 +19,7 @@ class AboutWindow;
 namespace learnflag {
 
 class Chart;
+struct Document;
 
 // Unlike the trainers' forms, drawn in fonts of their own, learnflag's
 // window takes the desktop's font: after vexilo::initPlatform(), this makes
@@ -52,13 +54,20 @@ public:
     // The status line about unreadable pictures; null when all were read.
     QLabel* pictureProblem() const { return m_pictureProblem; }
 
-    // Writes the chart to a PDF file, through a temporary file that
-    // replaces the file only once the whole page is written. A failure
+    // Writes a document to a PDF file, through a temporary file that
+    // replaces the file only once the whole document is written: the
+    // chart, the flash cards, or the test drawn with its key. A failure
     // shows an error box naming the file and the reason. True on success.
-    bool savePdf(const QString& file);
-    // Prints the chart on a device set up already (a printer after its
-    // dialog). A failure shows an error box. True on success.
-    bool printOn(QPagedPaintDevice& device);
+    bool savePdf(const QString& file, Material material = Material::Chart,
+                 const DrawnTest& test = {});
+    // Prints a document on a device set up already (a printer after its
+    // dialog: the range of pages it chose). A failure shows an error box.
+    // True on success.
+    bool printOn(QPagedPaintDevice& device, Material material = Material::Chart,
+                 const DrawnTest& test = {});
+    // What the test's dialog offers next: the choices made last, kept while
+    // the program runs.
+    const TestChoice& testChoice() const { return m_testChoice; }
     // Starts findflag or nameflag, the program file of that name beside
     // this program, as a program of its own. A failure shows an error box
     // saying which program and why. True on success.
@@ -72,8 +81,17 @@ protected:
 
 private:
     void createMenus();
-    void print();
-    void savePdfAs();
+    // The File menu's ways for each document: the print dialog, the file
+    // dialog.
+    void print(Material material);
+    void savePdfAs(Material material);
+    // What a document needs before its dialog: the test's choices (its
+    // dialog) and draw; for the cards and the test every picture they
+    // show. False when it is not to be made: the dialog was cancelled, or
+    // pictures are missing (said so in an error box).
+    bool prepare(Material material, DrawnTest& test);
+    bool saveDocument(const Document& document, const QString& file);
+    bool printDocument(QPagedPaintDevice& device, const Document& document, Material material);
     void updateZoomActions();
 
     FlagPictures m_pictures;
@@ -88,6 +106,8 @@ private:
     std::function<vexilo::AboutWindow*()> m_makeAboutWindow;
     QString m_trainerFolder;
     QString m_pdfFolder;
+    TestChoice m_testChoice;
+    int m_lastVariant = 0;
 };
 
 } // namespace learnflag

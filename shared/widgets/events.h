@@ -18,8 +18,9 @@
 //   names hidden | names shown        "Ukryj nazwy" switched
 //   reveal <k> | conceal <k>          place k's name revealed or concealed (names hidden)
 //   zoom <percent>                    the pictures' size changed
+//   test variant=<v> count=<n>        a test drawn for the printer or a file
 //   pdf saved <file> | pdf failed <file>
-//   printed                           the chart went to the printer
+//   printed                           a document went to the printer
 //   start <program>                   findflag or nameflag started
 //   start failed <program>: <reason>  ... or not
 Q_DECLARE_LOGGING_CATEGORY(lcEvents)

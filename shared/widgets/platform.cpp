@@ -62,11 +62,13 @@ protected:
     }
 };
 
+} // namespace
+
 // Qt's own texts in Polish, as the programs' own are, whatever the locale:
 // the file and print dialogs, their questions, the context menus of scroll
 // bars and text fields. They are all Qt Base's, so one file of Qt's
 // translations serves, read once.
-void installQtTranslation(QApplication& app) {
+void installQtTranslation(QCoreApplication& app) {
     const QString name = QStringLiteral("qtbase_pl");
     if (app.findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly))
         return;
@@ -77,8 +79,6 @@ void installQtTranslation(QApplication& app) {
     else
         delete translator; // not installed: Qt's texts stay in English
 }
-
-} // namespace
 
 void initPlatform(QApplication& app) {
     releaseDisplayCheck(); // the application has its own connection now

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QApplication;
+class QCoreApplication;
 class QWidget;
 
 // The layer on Qt Widgets that both trainers stand on. Windows are laid
@@ -38,6 +39,11 @@ namespace vexilo {
 // and the decimal separator. Windows are not closed by
 // Qt's "last window closed" rule; a program ends through ShowVerdict.
 void initPlatform(QApplication& app);
+
+// Qt's own texts in Polish (Qt's translation qtbase_pl), as initPlatform()
+// installs them; for an application without windows, such as learnflag's
+// run from the command line, whose --help has Qt's texts.
+void installQtTranslation(QCoreApplication& app);
 
 // The title of a program file: its name without folder and extension,
 // every letter after the first in lower case ("/usr/bin/NameFlag.exe" ->

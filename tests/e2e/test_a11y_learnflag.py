@@ -22,7 +22,7 @@ HIDDEN_NAMES = [f"Flaga {n}" for n in range(1, 33)]
 # The menu bar: each menu's key (Alt and its underlined letter) and its
 # first item, by which the open menu is known on the bus.
 MENUS = {
-    "Plik": ("alt+p", "Drukuj\N{HORIZONTAL ELLIPSIS}"),
+    "Plik": ("alt+p", "Drukuj tablicę\N{HORIZONTAL ELLIPSIS}"),
     "Widok": ("alt+w", "Powiększ"),
     "Ćwiczenia": ("alt+i", "Znajdź flagę (findflag)"),  # Alt+W is Widok's
     "Pomoc": ("alt+c", "O programie"),
@@ -121,6 +121,34 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
         self.desktop.key("ctrl+q")
         self.assertEqual(app.wait_exit(), 0)
 
+    def test_test_dialog_names_its_fields_in_polish(self):
+        # The test's dialog as a screen reader reads it: the count named by
+        # its label, the groups and the variant by their texts, the buttons
+        # in Polish. Opened from the File menu and cancelled: nothing drawn.
+        app = self.start_program("learnflag")
+        window = app.window(MAIN_TITLE).wait_active()
+        self.desktop.key("alt+p", "r")
+        dialog = self.window(app, "Sprawdzian")
+        self.save_tree(dialog, "a11y-learnflag-test-dialog")
+        count = dialog.find(role="spin button", name="Liczba flag:")
+        self.assertEqual(count.text, "20")
+        for group in ("Proporce cyfrowe (10)", "Proporce zastępcze (4)", "Flagi specjalne (18)"):
+            dialog.find(role="check box", name=group)
+        dialog.find(role="check box", name="Wariant:")
+        dialog.find(role="spin button", name="Wariant")
+        buttons = {b.name for b in dialog.find_all(role="push button")}
+        self.assertEqual(buttons, {"OK", "Anuluj"})
+        self.desktop.key("Escape")
+        # Cancelled, the dialog is gone from the bus.
+        root = self.application(app)
+        atspi.wait_until(
+            lambda: not [n for n in root.children if n.name == "Sprawdzian" and n.showing],
+            "the dialog to close")
+        window.wait_active()
+        app.assert_no_event(r"^(test|pdf|message)")
+        self.desktop.key("ctrl+q")
+        self.assertEqual(app.wait_exit(), 0)
+
     def test_save_dialog_speaks_polish_whatever_the_locale(self):
         # Qt's own file dialog, as a screen reader reads its buttons: in
         # Polish like the program's own texts, under the tests' C locale and
@@ -130,7 +158,7 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
                 app = self.start_program("learnflag", locale=locale)
                 window = app.window(MAIN_TITLE).wait_active()
                 self.desktop.key("ctrl+s")
-                dialog = self.window(app, "Zapisz jako PDF")
+                dialog = self.window(app, "Zapisz tablicę jako PDF")
                 buttons = atspi.wait_until(
                     lambda: {b.name for b in dialog.find_all(role="push button")} or None,
                     "the dialog's buttons")
@@ -143,7 +171,7 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
                 root = self.application(app)
                 atspi.wait_until(
                     lambda: not [n for n in root.children
-                                 if n.name == "Zapisz jako PDF" and n.showing],
+                                 if n.name == "Zapisz tablicę jako PDF" and n.showing],
                     "the dialog to close")
                 window.wait_active()
                 app.assert_no_event(r"^(pdf|message)")

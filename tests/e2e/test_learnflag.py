@@ -109,6 +109,22 @@ class Grab:
         return b"".join(rows)
 
 
+def file_dialog(app, main):
+    """The program's dialog opening over its main window, once it is
+    active."""
+    return desktop.wait_until(
+        lambda: [w for w in app.windows() if w != main and w.is_active()],
+        desktop.TIMEOUT, "the file dialog", app.desktop._describe_windows)[0]
+
+
+def type_file_name(app, path):
+    """Types the path into the active file dialog, over whatever name it
+    proposes, and presses Return."""
+    app.desktop.key("ctrl+a")
+    app.desktop.run(["xdotool", "type", "--delay", "30", path])
+    app.desktop.key("Return")
+
+
 def centre(box):
     left, top, right, bottom = box
     return (left + right) // 2, (top + bottom) // 2
@@ -308,13 +324,8 @@ class LearnflagTest(desktop.DesktopTestCase):
             with self.subTest(path):
                 main.wait_active()
                 self.desktop.key("ctrl+s")
-                dialog = desktop.wait_until(
-                    lambda: [w for w in app.windows() if w != main and w.is_active()],
-                    desktop.TIMEOUT, "the file dialog", self.desktop._describe_windows)[0]
-                # Over whatever name the dialog proposes.
-                self.desktop.key("ctrl+a")
-                self.desktop.run(["xdotool", "type", "--delay", "30", path])
-                self.desktop.key("Return")
+                dialog = file_dialog(app, main)
+                type_file_name(app, path)
                 logged = app.wait_event(r"^pdf (saved|failed) (.*)$")
                 self.assertEqual(logged.groups(), (outcome, path))
                 dialog.wait_hidden()

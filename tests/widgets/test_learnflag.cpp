@@ -5,16 +5,21 @@
 #include "chartpage.h"
 #include "chartview.h"
 #include "controls.h"
+#include "documents.h"
 #include "flagcatalogue.h"
 #include "mainwindow.h"
 #include "picturebox.h"
 #include "picturefolder.h"
+#include "testdialog.h"
+#include "testpages.h"
 #include "verdict.h"
 #include "widgettest.h"
 
 #include <QAccessible>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -24,10 +29,13 @@
 #include <QMenuBar>
 #include <QPdfWriter>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -38,7 +46,11 @@
 
 using namespace vexilo;
 using learnflag::Chart;
+using learnflag::FlagGroup;
+using learnflag::FlagGroups;
 using learnflag::MainWindow;
+using learnflag::Material;
+using learnflag::TestDialog;
 using widgettest::BoxCloser;
 using widgettest::EventLog;
 
@@ -151,6 +163,66 @@ bool printToFileThroughDialog(QAction* printAction, const QString& file) {
     return asked;
 }
 
+// Answers the dialogs (but message boxes) that open while it lives, one
+// answer each, in turn; a dialog beyond the answers is cancelled. An answer
+// must close its dialog. seen has the titles of all that opened.
+class DialogAnswers {
+public:
+    using Answer = std::function<void(QDialog*)>;
+    explicit DialogAnswers(QList<Answer> answers)
+        : m_answers(std::move(answers)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start(5);
+    }
+
+    QStringList seen;
+
+private:
+    void poll() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || qobject_cast<QMessageBox*>(dialog) || !dialog->isVisible() ||
+            dialog == m_last)
+            return;
+        m_last = dialog;
+        seen.append(dialog->windowTitle());
+        if (m_answers.isEmpty())
+            dialog->reject();
+        else
+            m_answers.takeFirst()(dialog);
+    }
+
+    QList<Answer> m_answers;
+    QTimer m_timer;
+    QPointer<QDialog> m_last;
+};
+
+// A file dialog's answer: file chosen, as its Save button does.
+DialogAnswers::Answer saveAs(const QString& file) {
+    return [file](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            files->setDirectory(QFileInfo(file).absolutePath());
+            files->selectFile(QFileInfo(file).fileName());
+        }
+        dialog->accept();
+    };
+}
+
+// The text of a PDF file's pages first..last.
+QString pdfText(const QString& file, int first = 1, int last = 0) {
+    QStringList arguments{QStringLiteral("-f"), QString::number(first)};
+    if (last > 0)
+        arguments << QStringLiteral("-l") << QString::number(last);
+    return run(QStringLiteral("pdftotext"), arguments + QStringList{file, QStringLiteral("-")})
+        .value_or(QString());
+}
+
+int pdfPages(const QString& file) {
+    const QString info = run(QStringLiteral("pdfinfo"), {file}).value_or(QString());
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)\\n")).match(info);
+    return pages.hasMatch() ? pages.captured(1).toInt() : -1;
+}
+
 // The files that the program holds open inside the folder, deleted ones too.
 QStringList filesOpenIn(const QString& folder) {
     QStringList open;
@@ -203,6 +275,14 @@ private Q_SLOTS:
     void aboutWindowMadeWhenAsked();
     void closing();
     void badPictures();
+    void fileMenu();
+    void testDialog_data();
+    void testDialog();
+    void testThroughTheMenu();
+    void pagesOnAPrinter_data();
+    void pagesOnAPrinter();
+    void missingPictures_data();
+    void missingPictures();
 
 private:
     QTemporaryDir m_data;
@@ -249,11 +329,20 @@ void TestLearnFlag::actions_data() {
     QTest::addColumn<QKeySequence>("key"); // one of its shortcuts; empty: none
     const QKeySequence none;
     QTest::newRow("print") << "printAction"
-                           << "&Plik" << QString::fromUtf8("&Drukuj…")
+                           << "&Plik" << QString::fromUtf8("&Drukuj tablicę…")
                            << QKeySequence(QKeySequence::Print);
     QTest::newRow("pdf") << "savePdfAction"
-                         << "&Plik" << QString::fromUtf8("Zapisz jako &PDF…")
+                         << "&Plik" << QString::fromUtf8("Zapisz tablicę jako &PDF…")
                          << QKeySequence(Qt::CTRL | Qt::Key_S);
+    QTest::newRow("print cards") << "printCardsAction"
+                                 << "&Plik" << QString::fromUtf8("Drukuj &fiszki…") << none;
+    QTest::newRow("cards pdf") << "saveCardsPdfAction"
+                               << "&Plik" << QString::fromUtf8("Zapisz f&iszki jako PDF…") << none;
+    QTest::newRow("print test") << "printTestAction"
+                                << "&Plik" << QString::fromUtf8("Drukuj &sprawdzian…") << none;
+    QTest::newRow("test pdf") << "saveTestPdfAction"
+                              << "&Plik" << QString::fromUtf8("Zapisz sp&rawdzian jako PDF…")
+                              << none;
     QTest::newRow("quit") << "quitAction"
                           << "&Plik" << QString::fromUtf8("Za&kończ")
                           << QKeySequence(Qt::CTRL | Qt::Key_Q);
@@ -774,7 +863,7 @@ void TestLearnFlag::pdfThroughDialog() {
         if (!dialog || !dialog->isVisible() || asked)
             return;
         asked = true;
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("Zapisz jako PDF"));
+        QCOMPARE(dialog->windowTitle(), QString::fromUtf8("Zapisz tablicę jako PDF"));
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
         dialog->setDirectory(out.path());
         dialog->selectFile(typed);
@@ -1118,6 +1207,295 @@ void TestLearnFlag::badPictures() {
         QVERIFY2(text.contains(name), qPrintable(name));
     for (int k : badPlaces)
         QVERIFY2(text.contains(chart->pictures().at(k).fileName()), qPrintable(text));
+}
+
+void TestLearnFlag::fileMenu() {
+    // Each document printed and saved, one after the other, and every
+    // item with a letter of its own.
+    Program program(m_data.path());
+    QMenu* file = program.action("quitAction")->associatedObjects().isEmpty()
+                      ? nullptr
+                      : qobject_cast<QMenu*>(program.action("quitAction")->associatedObjects()[0]);
+    QVERIFY(file);
+    QStringList items;
+    QString letters;
+    for (QAction* action : file->actions()) {
+        items.append(action->isSeparator() ? QStringLiteral("-") : action->objectName());
+        const qsizetype amp = action->text().indexOf(QLatin1Char('&'));
+        if (!action->isSeparator()) {
+            QVERIFY2(amp >= 0, qPrintable(action->text()));
+            const QChar letter = action->text().at(amp + 1).toLower();
+            QVERIFY2(!letters.contains(letter), qPrintable(action->text()));
+            letters.append(letter);
+        }
+    }
+    QCOMPARE(items, (QStringList{"printAction", "savePdfAction", "-", "printCardsAction",
+                                 "saveCardsPdfAction", "-", "printTestAction", "saveTestPdfAction",
+                                 "-", "quitAction"}));
+}
+
+void TestLearnFlag::testDialog_data() {
+    QTest::addColumn<QList<int>>("groups"); // the groups checked (0..2)
+    QTest::addColumn<int>("most");          // the count at most
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("all") << QList<int>{0, 1, 2} << 32 << true;
+    QTest::newRow("numeral pennants") << QList<int>{0} << 10 << true;
+    QTest::newRow("substitutes") << QList<int>{1} << 4 << true;
+    QTest::newRow("special flags") << QList<int>{2} << 18 << true;
+    QTest::newRow("numerals and substitutes") << QList<int>{0, 1} << 14 << true;
+    QTest::newRow("none") << QList<int>{} << 1 << false;
+}
+
+void TestLearnFlag::testDialog() {
+    QFETCH(QList<int>, groups);
+    QFETCH(int, most);
+    QFETCH(bool, ok);
+    TestDialog dialog(learnflag::TestChoice{}, 48213);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Sprawdzian"));
+    QPushButton* okButton = dialog.buttons()->button(QDialogButtonBox::Ok);
+    QVERIFY(dialog.buttons()->button(QDialogButtonBox::Cancel));
+    // As it starts: 20 of all the flags, a new variant.
+    QCOMPARE(dialog.countBox()->value(), 20);
+    QCOMPARE(dialog.countBox()->minimum(), 1);
+    QCOMPARE(dialog.countBox()->maximum(), 32);
+    QCOMPARE(QApplication::focusWidget(), dialog.countBox());
+    QCOMPARE(QAccessible::queryAccessibleInterface(dialog.countBox())->text(QAccessible::Name),
+             QStringLiteral("Liczba flag:"));
+    QCOMPARE(dialog.groupBox(1)->text(), QString::fromUtf8("Proporce &zastępcze (4)"));
+    QVERIFY(!dialog.variantGiven()->isChecked());
+    QVERIFY(!dialog.variantBox()->isEnabled());
+    QCOMPARE(dialog.variantBox()->value(), 48213); // the last, to make again
+    QCOMPARE(dialog.choice().variant, 0);
+
+    // The groups, by keys as the user would choose them (a button's key
+    // presses it a moment later, as a click shows).
+    const char keys[] = {'c', 'z', 's'};
+    for (int g = 0; g < 3; ++g)
+        if (!groups.contains(g))
+            QTest::keyClick(QApplication::focusWidget(), keys[g], Qt::AltModifier);
+    QTRY_COMPARE(dialog.countBox()->maximum(), most);
+    QCOMPARE(dialog.countBox()->value(), std::min(20, most));
+    QCOMPARE(okButton->isEnabled(), ok);
+    const learnflag::TestChoice chosen = dialog.choice();
+    QCOMPARE(chosen.count, std::min(20, most));
+    for (int g = 0; g < 3; ++g)
+        QCOMPARE(chosen.groups.testFlag(learnflag::groupAt(std::size_t(g))), groups.contains(g));
+
+    // All the groups again: the count comes back to what was set.
+    for (int g = 0; g < 3; ++g)
+        dialog.groupBox(std::size_t(g))->setChecked(true);
+    QCOMPARE(dialog.countBox()->value(), 20);
+    QVERIFY(okButton->isEnabled());
+
+    // A variant given.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::AltModifier);
+    QTRY_VERIFY(dialog.variantBox()->isEnabled());
+    QCOMPARE(dialog.choice().variant, 48213);
+    dialog.variantBox()->setValue(7);
+    QCOMPARE(dialog.choice().variant, 7);
+}
+
+void TestLearnFlag::testThroughTheMenu() {
+    // The test's dialog, then the file dialog: the test of the choices
+    // made, which the dialog offers again the next time.
+    EventLog log;
+    Program program(m_data.path());
+    QVERIFY(program.start());
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("sprawdzian.pdf"));
+    QStringList offered; // what the test dialog showed each time
+    auto choose = [&offered](int count, QList<int> groups, int variant) {
+        return [&offered, count, groups, variant](QDialog* dialog) {
+            auto* test = qobject_cast<TestDialog*>(dialog);
+            if (!test) {
+                dialog->reject();
+                return;
+            }
+            offered.append(QStringLiteral("%1 %2%3%4 %5 %6")
+                               .arg(test->countBox()->value())
+                               .arg(test->groupBox(0)->isChecked())
+                               .arg(test->groupBox(1)->isChecked())
+                               .arg(test->groupBox(2)->isChecked())
+                               .arg(test->variantGiven()->isChecked())
+                               .arg(test->variantBox()->value()));
+            if (count == 0) {
+                test->buttons()->button(QDialogButtonBox::Cancel)->click();
+                return;
+            }
+            for (int g = 0; g < 3; ++g)
+                test->groupBox(std::size_t(g))->setChecked(groups.contains(g));
+            test->countBox()->setValue(count);
+            test->variantGiven()->setChecked(variant > 0);
+            if (variant > 0)
+                test->variantBox()->setValue(variant);
+            test->buttons()->button(QDialogButtonBox::Ok)->click();
+        };
+    };
+    {
+        DialogAnswers answers({choose(5, {0, 1}, 48213), saveAs(file)});
+        program.action("saveTestPdfAction")->trigger();
+        QCOMPARE(answers.seen,
+                 (QStringList{"Sprawdzian", QString::fromUtf8("Zapisz sprawdzian jako PDF")}));
+    }
+    QCOMPARE(log.lines.mid(1), (QStringList{"test variant=48213 count=5", "pdf saved " + file}));
+    // The key names the flags of the variant's draw, in order.
+    const learnflag::DrawnTest drawn =
+        learnflag::drawTest({5, FlagGroup::Numeral | FlagGroup::Substitute, 48213});
+    QCOMPARE(pdfPages(file), 2);
+    const QString key = pdfText(file, 2, 2);
+    QVERIFY2(key.contains(QString::fromUtf16(learnflag::KeyHeading)), qPrintable(key));
+    qsizetype at = 0;
+    for (int i = 0; i < drawn.places.size(); ++i) {
+        const QString line = QStringLiteral("%1. %2").arg(i + 1).arg(
+            entryByNameIndex(drawn.places[i]).displayName());
+        at = key.indexOf(line, at);
+        QVERIFY2(at >= 0, qPrintable(line + QStringLiteral("\n") + key));
+    }
+    for (int page : {1, 2})
+        QVERIFY(pdfText(file, page, page).contains(QStringLiteral("Wariant 48213")));
+
+    // Offered again, and cancelled: nothing drawn, no file dialog.
+    {
+        DialogAnswers answers({choose(0, {}, 0)});
+        program.action("printTestAction")->trigger();
+        QCOMPARE(answers.seen, QStringList{"Sprawdzian"});
+    }
+    // Without a variant: a new one each time, which the dialog offers
+    // after.
+    const QString another = out.filePath(QStringLiteral("nowy.pdf"));
+    {
+        DialogAnswers answers({choose(3, {2}, 0), saveAs(another), choose(0, {}, 0)});
+        program.action("saveTestPdfAction")->trigger();
+        program.action("saveTestPdfAction")->trigger();
+    }
+    const QRegularExpressionMatch drawnAnew =
+        QRegularExpression(QStringLiteral("^test variant=(\\d+) count=3$"))
+            .match(log.lines.filter(QStringLiteral("test ")).last());
+    QVERIFY(drawnAnew.hasMatch());
+    const int variant = drawnAnew.captured(1).toInt();
+    QVERIFY(variant >= 1 && variant <= learnflag::NewVariantLimit);
+    QVERIFY(pdfText(another, 1, 1).contains(QStringLiteral("Wariant %1").arg(variant)));
+    QCOMPARE(offered, (QStringList{"20 111 0 1", "5 110 1 48213", "5 110 1 48213",
+                                   QStringLiteral("3 001 0 %1").arg(variant)}));
+    QCOMPARE(program.mainWindow.testChoice().count, 3);
+}
+
+void TestLearnFlag::pagesOnAPrinter_data() {
+    QTest::addColumn<Material>("material");
+    QTest::addColumn<int>("first"); // the print dialog's range; 0: all
+    QTest::addColumn<int>("last");
+    QTest::addColumn<QStringList>("pages"); // a text on each page printed
+    const QString hint = QStringLiteral("Wydrukuj dwustronnie");
+    const QStringList all = {hint, "2 (TWO)", hint, "1 ZASTĘPCZA", hint, "EMERGENCY", hint, "TURN"};
+    QTest::newRow("the cards") << Material::Cards << 0 << 0 << all;
+    QTest::newRow("a sheet of cards") << Material::Cards << 3 << 4 << all.mid(2, 2);
+    QTest::newRow("to past the end") << Material::Cards << 7 << 99 << all.mid(6);
+    const QString heading = QString::fromUtf16(learnflag::TestHeading);
+    const QString key = QString::fromUtf16(learnflag::KeyHeading);
+    QTest::newRow("the test") << Material::Test << 0 << 0 << QStringList{heading, "21.", key};
+    QTest::newRow("the test without its key")
+        << Material::Test << 1 << 2 << QStringList{heading, "21."};
+    QTest::newRow("the key") << Material::Test << 3 << 3 << QStringList{key};
+}
+
+void TestLearnFlag::pagesOnAPrinter() {
+    // A printer's dialog may choose some of the pages: a class gets the
+    // test and a teacher its key, or one sheet of cards is printed again.
+    QFETCH(Material, material);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(QStringList, pages);
+    EventLog log;
+    Program program(m_data.path());
+    QVERIFY(program.start());
+    const learnflag::DrawnTest test = learnflag::drawTest({32, learnflag::AllGroups, 1});
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("druk.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        learnflag::makeDocument(material, program.mainWindow.pictures(), test).setUp(printer);
+        printer.setOutputFileName(file);
+        if (first > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(first, last);
+        }
+        QVERIFY(program.mainWindow.printOn(printer, material, test));
+    }
+    QCOMPARE(log.lines.last(), QStringLiteral("printed"));
+    QCOMPARE(pdfPages(file), pages.size());
+    for (int page = 1; page <= pages.size(); ++page)
+        QVERIFY2(pdfText(file, page, page).contains(pages[page - 1]),
+                 qPrintable(QStringLiteral("page %1: %2").arg(page).arg(pages[page - 1])));
+}
+
+void TestLearnFlag::missingPictures_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QList<int>>("groups"); // the test's; all its flags asked
+    QTest::addColumn<QString>("refusal");   // the error box; empty: none
+    const QString file = QStringLiteral("%1/nato!/emergency.bmp");
+    QTest::newRow("the cards") << "saveCardsPdfAction" << QList<int>{}
+                               << QString::fromUtf8(
+                                      "Nie można przygotować fiszek: nie da się odczytać "
+                                      "obrazka ") +
+                                      file + ".";
+    QTest::newRow("printed cards")
+        << "printCardsAction" << QList<int>{}
+        << QString::fromUtf8("Nie można przygotować fiszek: nie da się odczytać "
+                             "obrazka ") +
+               file + ".";
+    QTest::newRow("a test with the flag")
+        << "saveTestPdfAction" << QList<int>{2}
+        << QString::fromUtf8("Nie można przygotować sprawdzianu: nie da się odczytać obrazka ") +
+               file + ".";
+    QTest::newRow("a test without it") << "saveTestPdfAction" << QList<int>{0, 1} << "";
+    QTest::newRow("the chart, with an empty frame") << "savePdfAction" << QList<int>{} << "";
+}
+
+void TestLearnFlag::missingPictures() {
+    // The cards and the test are of no use without a picture they show;
+    // the chart shows an empty frame, as on screen.
+    QFETCH(QString, action);
+    QFETCH(QList<int>, groups);
+    QFETCH(QString, refusal);
+    QTemporaryDir data;
+    QVERIFY(writePictures(data.path()));
+    const QString missing = PictureFolder(data.path()).fileFor(entryByNameIndex(20).picturePath());
+    QVERIFY(missing.endsWith(QLatin1String("emergency.bmp")));
+    QVERIFY(QFile::remove(missing));
+    Program program(data.path());
+    QVERIFY(program.start());
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("plik.pdf"));
+    BoxCloser closer;
+    // The test's dialog: all the flags of the groups. The print dialog
+    // is cancelled.
+    QList<DialogAnswers::Answer> dialogs = {saveAs(file)};
+    if (action.contains(QLatin1String("Test")))
+        dialogs.prepend([&groups](QDialog* dialog) {
+            auto* test = qobject_cast<TestDialog*>(dialog);
+            for (int g = 0; test && g < 3; ++g)
+                test->groupBox(std::size_t(g))->setChecked(groups.contains(g));
+            if (test)
+                test->countBox()->setValue(32);
+            dialog->accept();
+        });
+    {
+        DialogAnswers answers(dialogs);
+        program.action(action.toLatin1().constData())->trigger();
+    }
+    if (refusal.isEmpty()) {
+        QVERIFY(closer.boxes.isEmpty());
+        if (action.startsWith(QLatin1String("save")))
+            QVERIFY(QFile::exists(file));
+    } else {
+        QCOMPARE(closer.boxes.size(), 1);
+        QCOMPARE(closer.boxes.first().icon, QMessageBox::Critical);
+        QCOMPARE(closer.boxes.first().text, refusal.arg(data.path()));
+        QVERIFY(!QFile::exists(file));
+    }
 }
 
 QTEST_MAIN(TestLearnFlag)

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "materials.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace learnflag {
+
+// learnflag's command line, read before the application is made: with
+// --pdf it writes a document and shows no window, so it needs no display.
+//
+//   learnflag [--pdf FILE [--cards | --test [--count N] [--groups LIST] [--variant V]]]
+//
+// Qt's own options of a program with windows (-platform, -style, -reverse
+// and the like) are let through for the window, which takes them.
+struct CommandLine {
+    enum class Action {
+        Window,   // no option of ours: the window, as always
+        Help,     // --help: the help text on stdout
+        Version,  // --version: the program's name and version on stdout
+        WritePdf, // --pdf: the document to file
+        Error,    // a command line that makes no sense: error, in Polish
+    };
+    Action action = Action::Window;
+    bool qtOptionsHelp = false; // --help-all: Qt's options too
+    QString error;
+    QString file;
+    Material material = Material::Chart;
+    // Material::Test: count, groups and the variant, 0 when none was given.
+    TestChoice test;
+};
+
+// The exit statuses of a run without a window besides 0: a command line
+// that makes no sense, a document that could not be written.
+inline constexpr int ExitUsage = 2;
+inline constexpr int ExitFailure = 1;
+
+// Reads the command line; arguments[0] is the program.
+CommandLine parseCommandLine(const QStringList& arguments);
+
+// Prints the help of --help, or of --help-all with Qt's options, and ends
+// the program with status 0. Needs the application made: Qt's own texts
+// then come in its language, and it knows its options.
+[[noreturn]] void showHelp(bool withQtOptions);
+
+} // namespace learnflag

@@ -1,0 +1,167 @@
+#include "commandline.h"
+
+#include <QTest>
+
+using namespace learnflag;
+using Action = CommandLine::Action;
+
+Q_DECLARE_METATYPE(learnflag::CommandLine::Action)
+Q_DECLARE_METATYPE(learnflag::Material)
+Q_DECLARE_METATYPE(learnflag::FlagGroups)
+
+// learnflag's command line as read before the application is made.
+class TestLearnFlagCommandLine : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void accepted_data();
+    void accepted();
+    void refused_data();
+    void refused();
+};
+
+void TestLearnFlagCommandLine::accepted_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<Material>("material");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<FlagGroups>("groups");
+    QTest::addColumn<int>("variant");
+    const FlagGroups all = AllGroups;
+    const Material chart = Material::Chart;
+    QTest::newRow("none: the window")
+        << QStringList{} << Action::Window << chart << "" << 20 << all << 0;
+    // Qt's own options are the window's, with their values.
+    QTest::newRow("Qt's options") << QStringList{"-platform", "xcb",           "-style=fusion",
+                                                 "--reverse", "-qwindowtitle", "x y"}
+                                  << Action::Window << chart << "" << 20 << all << 0;
+    QTest::newRow("help") << QStringList{"--help"} << Action::Help << chart << "" << 20 << all << 0;
+    QTest::newRow("help, short") << QStringList{"-h"} << Action::Help << chart << "" << 20 << all
+                                 << 0;
+    QTest::newRow("help over an error")
+        << QStringList{"--variant", "0", "--help"} << Action::Help << chart << "" << 20 << all << 0;
+    QTest::newRow("version") << QStringList{"--version"} << Action::Version << chart << "" << 20
+                             << all << 0;
+    QTest::newRow("the chart") << QStringList{"--pdf", "tablica.pdf"} << Action::WritePdf << chart
+                               << "tablica.pdf" << 20 << all << 0;
+    QTest::newRow("with =, on the offscreen platform")
+        << QStringList{"-platform", "offscreen", "--pdf=a b.pdf"} << Action::WritePdf << chart
+        << "a b.pdf" << 20 << all << 0;
+    QTest::newRow("a file named like an option")
+        << QStringList{"--pdf", "--cards"} << Action::WritePdf << chart << "--cards" << 20 << all
+        << 0;
+    QTest::newRow("the cards") << QStringList{"--cards", "--pdf", "fiszki.pdf"} << Action::WritePdf
+                               << Material::Cards << "fiszki.pdf" << 20 << all << 0;
+    QTest::newRow("a test by default")
+        << QStringList{"--pdf", "t.pdf", "--test"} << Action::WritePdf << Material::Test << "t.pdf"
+        << 20 << all << 0;
+    QTest::newRow("a test of everything")
+        << QStringList{"--pdf",
+                       "t.pdf",
+                       "--test",
+                       "--count",
+                       "32",
+                       "--groups",
+                       "special,numeral, substitute",
+                       "--variant",
+                       "48213"}
+        << Action::WritePdf << Material::Test << "t.pdf" << 32 << all << 48213;
+    QTest::newRow("one group, all its flags")
+        << QStringList{"--test", "--pdf", "t.pdf", "--groups", "substitute", "--count", "4"}
+        << Action::WritePdf << Material::Test << "t.pdf" << 4 << FlagGroups(FlagGroup::Substitute)
+        << 0;
+    QTest::newRow("the largest variant")
+        << QStringList{"--pdf", "t.pdf", "--test", "--count=1", "--variant=2147483647"}
+        << Action::WritePdf << Material::Test << "t.pdf" << 1 << all << 2147483647;
+    QTest::newRow("a group twice")
+        << QStringList{"--pdf", "t.pdf", "--test", "--groups", "numeral,numeral", "--count", "10"}
+        << Action::WritePdf << Material::Test << "t.pdf" << 10 << FlagGroups(FlagGroup::Numeral)
+        << 0;
+}
+
+void TestLearnFlagCommandLine::accepted() {
+    QFETCH(QStringList, arguments);
+    QFETCH(Action, action);
+    QFETCH(Material, material);
+    QFETCH(QString, file);
+    QFETCH(int, count);
+    QFETCH(FlagGroups, groups);
+    QFETCH(int, variant);
+    const CommandLine line = parseCommandLine(QStringList{"learnflag"} + arguments);
+    QVERIFY2(line.error.isEmpty(), qPrintable(line.error));
+    QCOMPARE(line.action, action);
+    QCOMPARE(line.material, material);
+    QCOMPARE(line.file, file);
+    QCOMPARE(line.test.count, count);
+    QCOMPARE(line.test.groups, groups);
+    QCOMPARE(line.test.variant, variant);
+}
+
+void TestLearnFlagCommandLine::refused_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error"); // the whole line after "learnflag: "
+    QTest::newRow("an unknown option") << QStringList{"--zoom"} << "nieznana opcja --zoom";
+    QTest::newRow("an unknown short option") << QStringList{"-x"} << "nieznana opcja -x";
+    QTest::newRow("an unknown option with --pdf")
+        << QStringList{"--pdf", "a.pdf", "--bogus"} << "nieznana opcja --bogus";
+    QTest::newRow("an argument") << QStringList{"tablica.pdf"}
+                                 << "nieoczekiwany argument „tablica.pdf”";
+    QTest::newRow("--pdf without its file")
+        << QStringList{"--pdf"} << "po opcji --pdf brak wartości";
+    QTest::newRow("--pdf with an empty name")
+        << QStringList{"--pdf", ""} << "--pdf wymaga nazwy pliku";
+    QTest::newRow("--pdf twice") << QStringList{"--pdf", "a.pdf", "--pdf", "b.pdf"}
+                                 << "opcja --pdf podana więcej niż raz";
+    QTest::newRow("a value to --cards")
+        << QStringList{"--pdf", "a.pdf", "--cards=yes"} << "opcja --cards nie przyjmuje wartości";
+    QTest::newRow("--cards without --pdf")
+        << QStringList{"--cards"} << "opcja --cards działa tylko z opcją --pdf";
+    QTest::newRow("--test without --pdf")
+        << QStringList{"--test", "--count", "5"} << "opcja --test działa tylko z opcją --pdf";
+    QTest::newRow("--cards and --test") << QStringList{"--pdf", "a.pdf", "--cards", "--test"}
+                                        << "opcje --cards i --test wykluczają się";
+    QTest::newRow("--variant without --test") << QStringList{"--pdf", "a.pdf", "--variant", "7"}
+                                              << "opcja --variant działa tylko z opcją --test";
+    QTest::newRow("--count with the cards")
+        << QStringList{"--pdf", "a.pdf", "--cards", "--count", "7"}
+        << "opcja --count działa tylko z opcją --test";
+    QTest::newRow("--groups with the chart") << QStringList{"--pdf", "a.pdf", "--groups", "special"}
+                                             << "opcja --groups działa tylko z opcją --test";
+    const QString count = QStringLiteral("--count przyjmuje liczbę flag od 1 do 32, nie „%1”");
+    for (const char* bad : {"0", "33", "-1", "+5", " 5", "5x", "", "99999999999"})
+        QTest::newRow(qPrintable(QStringLiteral("count %1").arg(bad)))
+            << QStringList{"--pdf", "a.pdf", "--test", "--count", bad} << count.arg(bad);
+    QTest::newRow("more than the groups hold")
+        << QStringList{"--pdf", "a.pdf", "--test", "--count", "20", "--groups", "substitute"}
+        << "--count 20: wybrane grupy mają tylko 4 flagi";
+    QTest::newRow("more than the default holds")
+        << QStringList{"--pdf", "a.pdf", "--test", "--groups", "numeral"}
+        << "--count 20: wybrane grupy mają tylko 10 flag";
+    QTest::newRow("an unknown group")
+        << QStringList{"--pdf", "a.pdf", "--test", "--groups", "numeral,pennants"}
+        << "nieznana grupa flag „pennants” w --groups (są: numeral, substitute, special)";
+    QTest::newRow("a group's name in capitals")
+        << QStringList{"--pdf", "a.pdf", "--test", "--groups", "Special"}
+        << "nieznana grupa flag „Special” w --groups (są: numeral, substitute, special)";
+    QTest::newRow("no group") << QStringList{"--pdf", "a.pdf", "--test", "--groups", " , "}
+                              << "--groups wymaga co najmniej jednej grupy: numeral, substitute, "
+                                 "special";
+    const QString variant =
+        QStringLiteral("--variant przyjmuje liczbę całkowitą od 1 do 2147483647, nie „%1”");
+    for (const char* bad : {"0", "-3", "2147483648", "12a", "1e3", ""})
+        QTest::newRow(qPrintable(QStringLiteral("variant %1").arg(bad)))
+            << QStringList{"--pdf", "a.pdf", "--test", "--variant", bad} << variant.arg(bad);
+}
+
+void TestLearnFlagCommandLine::refused() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    const CommandLine line = parseCommandLine(QStringList{"learnflag"} + arguments);
+    QCOMPARE(line.action, Action::Error);
+    QCOMPARE(line.error, error);
+    QVERIFY(!line.error.contains(QLatin1Char('\n')));
+}
+
+QTEST_APPLESS_MAIN(TestLearnFlagCommandLine)
+#include "test_learnflag_commandline.moc"
