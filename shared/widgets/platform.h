@@ -35,7 +35,9 @@ namespace vexilo {
 // Once per program, right after the QApplication is made (tests call it
 // too): font substitutes, the application font, tool tip timing, the
 // program's title and the decimal separator. Windows are not closed by
-// Qt's "last window closed" rule; a program ends through ShowVerdict.
+// Qt's "last window closed" rule; a program ends through ShowVerdict. A
+// key held down presses once: the repeats of Enter, Space, Escape, a
+// letter or a digit reach no window (typing into a text field aside).
 void initPlatform(QApplication& app);
 
 // The title of a program file: its name without folder and extension,
