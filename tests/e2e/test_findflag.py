@@ -173,7 +173,8 @@ class FindflagTest(desktop.DesktopTestCase):
         self.assertEqual(app.count(r"^message"), 0)
 
     def test_a_click_on_a_picture_from_another_window_is_judged_against_the_round_on_screen(self):
-        # The answer window moved aside leaves a part of every place free.
+        # The answer window or the about window moved aside leaves a part
+        # of every place free.
         def from_answer_window(app, main, current, first_time):
             if first_time:
                 current = self.wrong_click(app, main, current.place)
@@ -185,7 +186,10 @@ class FindflagTest(desktop.DesktopTestCase):
             return answer, current
 
         def from_about_window(app, main, current, first_time):
-            return self.open_about(app, main, current), current
+            about = self.open_about(app, main, current)
+            if first_time:
+                about.move_to(0, 0)
+            return about, current
 
         for how, open_window in (("answer window", from_answer_window),
                                  ("about window", from_about_window)):
