@@ -114,16 +114,13 @@ void ActivationTracker::focusWindowChanged(QWindow* window) {
         return;
     if (m_keep) {
         if (own == m_main && m_keep->isVisible()) {
-            // Given for a second press that was dropped: back to the window
-            // that keeps the focus.
-            m_keepBounced = true;
+            // Given for a second press that was dropped, maybe late (window
+            // managers differ): back to the window that keeps the focus.
             m_keep->raise();
             activate(m_keep);
             return;
         }
-        // The window that keeps the focus has it: once the main window has
-        // had it for the dropped press, nothing more is to come from it.
-        if (own != m_keep || m_keepBounced)
+        if (own != m_keep)
             m_keep = nullptr;
     }
     m_wanted = own;
@@ -143,7 +140,7 @@ void ActivationTracker::focusWindowChanged(QWindow* window) {
     // window system delivers only now.
     m_pending = true;
     m_pendingFrom = before;
-    waitForInput();
+    m_pendingSerial = sendNote();
 }
 
 void ActivationTracker::windowTakesFocus(QWidget* window) {
@@ -155,7 +152,7 @@ void ActivationTracker::windowTakesFocus(QWidget* window) {
         m_onActivate();
 }
 
-void ActivationTracker::waitForInput() {
+quint32 ActivationTracker::sendNote() {
     const quint32 serial = ++m_serial;
     m_buttonHeld = false;
     xcb_connection_t* connection = xConnection();
@@ -164,7 +161,7 @@ void ActivationTracker::waitForInput() {
         // Events the program has posted to itself come first.
         QMetaObject::invokeMethod(
             this, [this, serial] { inputHandled(serial); }, Qt::QueuedConnection);
-        return;
+        return serial;
     }
     if (!m_noteAtom) {
         static const char name[] = "_VEXILO_INPUT_HANDLED";
@@ -193,6 +190,7 @@ void ActivationTracker::waitForInput() {
             (reply->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3)) != 0;
         std::free(reply);
     }
+    return serial;
 }
 
 bool ActivationTracker::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
@@ -209,14 +207,14 @@ bool ActivationTracker::nativeEventFilter(const QByteArray& eventType, void* mes
 }
 
 void ActivationTracker::inputHandled(quint32 serial) {
-    if (serial != m_serial || !m_pending)
+    if (serial != m_pendingSerial || !m_pending)
         return;
     if (m_buttonHeld) {
         // A press held on the main window that may yet be handed over, or
         // one on its frame: asked again until the button is up.
         QTimer::singleShot(ButtonHeldRetryMs, this, [this, serial] {
-            if (serial == m_serial && m_pending)
-                waitForInput();
+            if (serial == m_pendingSerial && m_pending)
+                m_pendingSerial = sendNote();
         });
         return;
     }
@@ -236,7 +234,7 @@ void ActivationTracker::runPendingActivation() {
 void ActivationTracker::dropPendingActivation() {
     m_pending = false;
     m_pendingFrom = nullptr;
-    ++m_serial; // a note on its way is of no use now
+    m_pendingSerial = 0; // a note on its way is of no use now
 }
 
 bool ActivationTracker::isSecondPress(const QMouseEvent& press) {
@@ -269,19 +267,18 @@ void ActivationTracker::secondPressDropped(QWidget* window) {
         QWidget* from = m_pendingFrom;
         dropPendingActivation();
         m_focused = from;
-        keepInFront(from, true);
+        keepInFront(from);
         return;
     }
-    // The press may come before the focus that the window system gives the
-    // main window for it, unless the main window has the focus already.
+    // The press may also come before the focus that the window system gives
+    // the main window for it.
     QWidget* keep = focusTarget();
     if (keep && keep != m_main && keep->isVisible())
-        keepInFront(keep, m_active == m_main);
+        keepInFront(keep);
 }
 
-void ActivationTracker::keepInFront(QWidget* window, bool mainHadTheFocus) {
+void ActivationTracker::keepInFront(QWidget* window) {
     m_keep = window;
-    m_keepBounced = mainHadTheFocus;
     window->raise();
     activate(window);
 }

@@ -93,8 +93,10 @@ private:
     QWidget* ownWindowOf(const QWindow* window) const;
     bool isAnswerControl(QWidget* widget) const;
 
-    // The activation that waits for the input before it.
-    void waitForInput();
+    // A note through the window system: inputHandled() runs once the input
+    // that came before it has been handled. Reads whether a mouse button is
+    // held as it is sent (m_buttonHeld).
+    quint32 sendNote();
     void inputHandled(quint32 serial);
     void runPendingActivation();
     void dropPendingActivation();
@@ -102,7 +104,7 @@ private:
     // The second press of a double click.
     bool isSecondPress(const QMouseEvent& press);
     void secondPressDropped(QWidget* window);
-    void keepInFront(QWidget* window, bool mainHadTheFocus);
+    void keepInFront(QWidget* window);
 
     QList<QPointer<QWidget>> m_windows;
     QList<QPointer<QWidget>> m_answerControls;
@@ -116,7 +118,8 @@ private:
     // window before it, and the note sent through the window system.
     bool m_pending = false;
     QPointer<QWidget> m_pendingFrom;
-    quint32 m_serial = 0;
+    quint32 m_pendingSerial = 0;
+    quint32 m_serial = 0; // of the last note sent
     bool m_buttonHeld = false;
     quint32 m_noteAtom = 0;
 
@@ -125,10 +128,9 @@ private:
     quint64 m_lastPressTime = 0;
     QPoint m_lastPressAt;
     bool m_dropRelease = false;
-    // The window that keeps the focus after a dropped second press, and
-    // whether the main window has had the focus for that press yet.
+    // The window that keeps the focus after a dropped second press, until
+    // a press or a key into the main window, or until it is hidden.
     QPointer<QWidget> m_keep;
-    bool m_keepBounced = false;
 };
 
 } // namespace vexilo
