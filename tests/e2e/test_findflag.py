@@ -73,17 +73,25 @@ def covers(window, x, y):
     return window.covers(x, y)
 
 
+# How far a click keeps from a window above: mutter's frames take clicks a
+# few pixels outside what they show, for resizing.
+COVER_MARGIN = 12
+
+
 def visible_place(main, cover, places=range(1, 10)):
     """A place of `places` with a point that `cover`, a window that may lie
-    above the main window, leaves free; returns (place, client point). The
-    answer window, where it first shows, hides most of the grid."""
+    above the main window, leaves free (by COVER_MARGIN); returns (place,
+    client point). The answer window, where it first shows, hides most of
+    the grid."""
     g = main.geometry()
+    m = COVER_MARGIN
     for k in places:
         left, top = PLACE_LEFTS[(k - 1) % 3], PLACE_TOPS[(k - 1) // 3]
         for fx in (0.5, 0.15, 0.85):
             for fy in (0.5, 0.15, 0.85):
                 x, y = left + int(PLACE_SIZE[0] * fx), top + int(PLACE_SIZE[1] * fy)
-                if not covers(cover, g.x + x, g.y + y):
+                if not any(covers(cover, g.x + x + dx, g.y + y + dy)
+                           for dx in (-m, 0, m) for dy in (-m, 0, m)):
                     return k, (x, y)
     raise AssertionError(f"{cover!r} hides every place of {list(places)}")
 
@@ -215,8 +223,10 @@ class FindflagTest(desktop.DesktopTestCase):
         about = self.open_about(app, main, current)
         # The frames of the score, which take no clicks.
         g = main.geometry()
+        m = COVER_MARGIN
         spot = next((x, y) for x in range(20, 170, 10) for y in (354, 386, 418, 450)
-                     if not about.covers(g.x + x, g.y + y))
+                    if not any(about.covers(g.x + x + dx, g.y + y + dy)
+                               for dx in (-m, 0, m) for dy in (-m, 0, m)))
         main.click(*spot)
         app.wait_event(r"^activate$")
         next_round(app)

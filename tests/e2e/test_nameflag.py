@@ -198,7 +198,9 @@ class NameflagTest(desktop.DesktopTestCase):
             app.assert_no_event(NEW_ROUND)
             g = main.geometry()
             x, y = button_centre(target)
-            self.assertFalse(about.covers(g.x + x, g.y + y))
+            # Clear of the about window, by the margin its frame may take.
+            self.assertFalse(any(about.covers(g.x + x + dx, g.y + y + dy)
+                                 for dx in (-12, 0, 12) for dy in (-12, 0, 12)))
 
             # The main window takes the focus, and no round of its own.
             main.click(x, y)
