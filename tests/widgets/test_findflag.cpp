@@ -484,20 +484,8 @@ void TestFindFlag::pressFromAnotherWindow() {
     const qsizetype before = log.lines.size();
     const Round onScreen = answer ? Round{20, 5} : Round{11, 3};
 
-    PictureBox* place = program.mainWindow.place(onScreen.place);
-    QObject context;
-    if (focusFirst)
-        connect(qGuiApp, &QGuiApplication::focusWindowChanged, &context, [&](QWindow* window) {
-            if (window == program.mainWindow.windowHandle())
-                QTest::mousePress(place, Qt::LeftButton);
-        });
-    else
-        QTest::mousePress(place, Qt::LeftButton);
-    program.mainWindow.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&program.mainWindow));
-    QTest::mouseRelease(place, Qt::LeftButton);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    QVERIFY(
+        widgettest::clickIntoInactiveWindow(program.mainWindow.place(onScreen.place), focusFirst));
 
     const Round next = answer ? Round{7, 9} : Round{20, 5};
     QCOMPARE(log.lines.mid(before),
@@ -524,8 +512,7 @@ void TestFindFlag::doubleClickOnAWrongPicture() {
     QTRY_VERIFY(program.answerWindow.isActiveWindow());
     QTest::mouseDClick(program.mainWindow.place(1), Qt::LeftButton);
     QTest::mouseRelease(program.mainWindow.place(1), Qt::LeftButton);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    widgettest::settle();
     QCOMPARE(log.lines, (QStringList{"activate", roundEvent(11, 3), "click 1 wrong",
                                      roundEvent(20, 5), "second press"}));
     QVERIFY(program.answerWindow.isActiveWindow());

@@ -476,20 +476,7 @@ void TestNameFlag::pressFromTheAboutWindow() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_O);
     QVERIFY(QTest::qWaitForWindowActive(&program.aboutWindow));
 
-    QPushButton* answer = program.mainWindow.answerButton(5);
-    QObject context;
-    if (focusFirst)
-        connect(qGuiApp, &QGuiApplication::focusWindowChanged, &context, [&](QWindow* window) {
-            if (window == program.mainWindow.windowHandle())
-                QTest::mousePress(answer, Qt::LeftButton);
-        });
-    else
-        QTest::mousePress(answer, Qt::LeftButton);
-    program.mainWindow.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&program.mainWindow));
-    QTest::mouseRelease(answer, Qt::LeftButton);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    QVERIFY(widgettest::clickIntoInactiveWindow(program.mainWindow.answerButton(5), focusFirst));
     QCOMPARE(log.lines.mid(2), (QStringList{"answer 5 right", "round target=7"}));
     QCOMPARE(program.displays(), (QStringList{"1", "1", "0", "100"}));
     QCOMPARE(program.random.reseeds, 1);

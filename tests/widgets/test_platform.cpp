@@ -24,6 +24,7 @@
 using namespace vexilo;
 using widgettest::BoxCloser;
 using widgettest::EventLog;
+using widgettest::settle;
 
 // The platform layer on real widgets: pictures, labels, buttons, forms and
 // their keyboard, message boxes, the activation rule and the verdict.
@@ -778,13 +779,6 @@ void activate(QWidget& window) {
     QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
-// Lets the program handle what it has posted to itself, as the event loop
-// does between two inputs.
-void settle() {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 // A left press, release or double click at the middle of the widget (or
 // `away` from it), at a time of its own; on the screen where the middle of
 // `over` is, when given (a window above the widget's).
@@ -886,22 +880,9 @@ void TestPlatform::pressIntoMainWindowActivatesFirst() {
     activate(other);
     settle();
     QCOMPARE(main.activations, 1);
-    Button* pressed = onAnswer ? main.answer : main.button;
-
-    QObject context;
-    if (focusFirst) {
-        connect(qGuiApp, &QGuiApplication::focusWindowChanged, &context, [&](QWindow* window) {
-            if (window == main.windowHandle())
-                QTest::mousePress(pressed, Qt::LeftButton);
-        });
-    } else {
-        QTest::mousePress(pressed, Qt::LeftButton);
-    }
-    activate(main);
-    QTest::mouseRelease(pressed, Qt::LeftButton);
+    QVERIFY(widgettest::clickIntoInactiveWindow(onAnswer ? main.answer : main.button, focusFirst));
     QCOMPARE(main.activationsAtPress, QList<int>{activations});
     // Nothing more follows: neither the focus nor the input after it.
-    settle();
     QCOMPARE(main.activations, activations);
     QCOMPARE(ActivationTracker::instance().focusedWindow(), &main);
     QCOMPARE(main.answers, int(onAnswer));
