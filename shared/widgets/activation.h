@@ -42,10 +42,11 @@ namespace vexilo {
 // The second press of a double click (the desktop's double-click time and
 // distance, QStyleHints) into one of the program's windows or a message box
 // is dropped with its release: it answers nothing, sets up no round and
-// closes no box. When the window system gave the main window the focus for
-// it, the window the program had asked for, or last had, is raised and
-// given the focus again: an answer window that the first press opened stays
-// in front.
+// closes no box. When it lands on the main window, the window the program
+// had asked for, or last had, is raised and given the focus again, and so
+// is it whenever the window manager gives the main window the focus (for
+// that press, maybe late) until a press or key into the main window: an
+// answer window that the first press opened stays in front.
 //
 // When one of the program's windows is hidden while it is the active
 // window, the main window is activated explicitly: without a window
