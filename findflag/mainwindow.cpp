@@ -45,6 +45,7 @@ MainWindow::MainWindow(RandomSource& random, PictureFolder folder)
         box->setObjectName(QStringLiteral("place%1").arg(k));
         box->setAccessibleName(QStringLiteral("Flaga %1").arg(k));
         connectGuarded(box, &PictureBox::clicked, this, [this, k] { placeClicked(k); });
+        addAnswerControl(box);
         m_places[k - 1] = box;
     }
 

@@ -57,6 +57,7 @@ MainWindow::MainWindow(RandomSource& random, PictureFolder folder)
                                               row.top, row.width, 25);
             button->setObjectName(QStringLiteral("answer%1").arg(k));
             connectGuarded(button, &QPushButton::clicked, this, [this, k] { answerGiven(k); });
+            addAnswerControl(button);
             m_answerButtons[k - 1] = button;
         }
 

@@ -1,11 +1,34 @@
 #include "activation.h"
 
+#include "events.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QStyleHints>
+#include <QTimer>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
 namespace vexilo {
+
+namespace {
+
+// While a mouse button is held as the main window takes the focus, the
+// press it belongs to may still be on its way: asked again this often.
+constexpr int ButtonHeldRetryMs = 10;
+
+xcb_connection_t* xConnection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+} // namespace
 
 ActivationTracker& ActivationTracker::instance() {
     static QPointer<ActivationTracker> instance;
@@ -19,7 +42,11 @@ ActivationTracker::ActivationTracker()
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
             &ActivationTracker::focusWindowChanged);
     qApp->installEventFilter(this);
+    if (xConnection())
+        qApp->installNativeEventFilter(this);
 }
+
+ActivationTracker::~ActivationTracker() = default;
 
 void ActivationTracker::addWindow(QWidget* window) {
     m_windows.removeAll(nullptr);
@@ -33,6 +60,12 @@ void ActivationTracker::setMainWindow(QWidget* window, std::function<void()> onA
     m_onActivate = std::move(onActivate);
 }
 
+void ActivationTracker::addAnswerControl(QWidget* control) {
+    m_answerControls.removeAll(nullptr);
+    if (!m_answerControls.contains(control))
+        m_answerControls.append(control);
+}
+
 QWidget* ActivationTracker::ownWindowOf(const QWindow* window) const {
     if (!window)
         return nullptr;
@@ -40,6 +73,14 @@ QWidget* ActivationTracker::ownWindowOf(const QWindow* window) const {
         if (own && own->windowHandle() == window)
             return own;
     return nullptr;
+}
+
+bool ActivationTracker::isAnswerControl(QWidget* widget) const {
+    for (QWidget* w = widget; w && w != m_main; w = w->parentWidget())
+        for (const QPointer<QWidget>& control : m_answerControls)
+            if (control == w)
+                return w->isVisible() && w->isEnabled();
+    return false;
 }
 
 void ActivationTracker::activate(QWidget* window) {
@@ -50,7 +91,12 @@ void ActivationTracker::activate(QWidget* window) {
 void ActivationTracker::pressInto(QWidget* window) {
     if (window != m_active)
         activate(window);
-    if (window == m_main && m_focused != m_main)
+    if (window != m_main)
+        return;
+    m_keep = nullptr;
+    if (m_pending)
+        runPendingActivation();
+    else if (m_focused != m_main)
         windowTakesFocus(m_main);
 }
 
@@ -64,8 +110,37 @@ void ActivationTracker::focusWindowChanged(QWindow* window) {
     // the program's focused window.
     QWidget* own = ownWindowOf(window);
     m_active = own;
-    if (own)
-        windowTakesFocus(own);
+    if (!own)
+        return;
+    if (m_keep) {
+        if (own == m_main && m_keep->isVisible()) {
+            // Given for a second press that was dropped, maybe late (window
+            // managers differ): back to the window that keeps the focus.
+            m_keep->raise();
+            activate(m_keep);
+            return;
+        }
+        if (own != m_keep)
+            m_keep = nullptr;
+    }
+    m_wanted = own;
+    if (own == m_focused)
+        return;
+    if (m_pending)
+        runPendingActivation(); // the focus moves on before the input came
+    QWidget* before = m_focused;
+    m_focused = own;
+    if (own != m_main || !m_onActivate)
+        return;
+    if (!before) {
+        m_onActivate(); // start-up
+        return;
+    }
+    // The focus may have come with a press on an answer control that the
+    // window system delivers only now.
+    m_pending = true;
+    m_pendingFrom = before;
+    m_pendingSerial = sendNote();
 }
 
 void ActivationTracker::windowTakesFocus(QWidget* window) {
@@ -77,15 +152,192 @@ void ActivationTracker::windowTakesFocus(QWidget* window) {
         m_onActivate();
 }
 
+quint32 ActivationTracker::sendNote() {
+    const quint32 serial = ++m_serial;
+    m_buttonHeld = false;
+    xcb_connection_t* connection = xConnection();
+    QWindow* handle = m_main ? m_main->windowHandle() : nullptr;
+    if (!connection || !handle) {
+        // Events the program has posted to itself come first.
+        QMetaObject::invokeMethod(
+            this, [this, serial] { inputHandled(serial); }, Qt::QueuedConnection);
+        return serial;
+    }
+    if (!m_noteAtom) {
+        static const char name[] = "_VEXILO_INPUT_HANDLED";
+        const xcb_intern_atom_cookie_t cookie =
+            xcb_intern_atom(connection, false, sizeof name - 1, name);
+        if (xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr)) {
+            m_noteAtom = reply->atom;
+            std::free(reply);
+        }
+    }
+    // The note comes back to the program after every event that the
+    // server had for it before the pointer's buttons were read.
+    const auto window = xcb_window_t(handle->winId());
+    const xcb_query_pointer_cookie_t pointer = xcb_query_pointer(connection, window);
+    xcb_client_message_event_t note{};
+    note.response_type = XCB_CLIENT_MESSAGE;
+    note.format = 32;
+    note.window = window;
+    note.type = m_noteAtom;
+    note.data.data32[0] = serial;
+    xcb_send_event(connection, false, window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&note));
+    xcb_flush(connection);
+    if (xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(connection, pointer, nullptr)) {
+        m_buttonHeld =
+            (reply->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3)) != 0;
+        std::free(reply);
+    }
+    return serial;
+}
+
+bool ActivationTracker::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (!m_noteAtom || eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+        return false;
+    const auto* note = reinterpret_cast<const xcb_client_message_event_t*>(event);
+    if (note->type != m_noteAtom)
+        return false;
+    inputHandled(note->data.data32[0]);
+    return true;
+}
+
+void ActivationTracker::inputHandled(quint32 serial) {
+    if (serial != m_pendingSerial || !m_pending)
+        return;
+    if (m_buttonHeld) {
+        // A press held on the main window that may yet be handed over, or
+        // one on its frame: asked again until the button is up.
+        QTimer::singleShot(ButtonHeldRetryMs, this, [this, serial] {
+            if (serial == m_pendingSerial && m_pending)
+                m_pendingSerial = sendNote();
+        });
+        return;
+    }
+    // Any press that came before the note reaches its widget before a
+    // posted call runs.
+    QMetaObject::invokeMethod(this, &ActivationTracker::runPendingActivation, Qt::QueuedConnection);
+}
+
+void ActivationTracker::runPendingActivation() {
+    if (!m_pending)
+        return;
+    dropPendingActivation();
+    if (m_onActivate)
+        m_onActivate();
+}
+
+void ActivationTracker::dropPendingActivation() {
+    m_pending = false;
+    m_pendingFrom = nullptr;
+    m_pendingSerial = 0; // a note on its way is of no use now
+}
+
+bool ActivationTracker::isSecondPress(const QMouseEvent& press) {
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const QPoint at = press.globalPosition().toPoint();
+    const quint64 time = press.timestamp();
+    if (m_lastPressValid && time == m_lastPressTime && at == m_lastPressAt)
+        return false; // the same press, on its way to a parent
+    const bool second = m_lastPressValid &&
+                        time - m_lastPressTime < quint64(hints->mouseDoubleClickInterval()) &&
+                        qAbs(at.x() - m_lastPressAt.x()) <= hints->mouseDoubleClickDistance() &&
+                        qAbs(at.y() - m_lastPressAt.y()) <= hints->mouseDoubleClickDistance();
+    // After a double click the next press starts anew, as Qt counts it.
+    m_lastPressValid = !second;
+    m_lastPressTime = time;
+    m_lastPressAt = at;
+    return second;
+}
+
+void ActivationTracker::secondPressDropped(QWidget* window) {
+    qCDebug(lcEvents, "second press");
+    if (!m_main || window != m_main)
+        return;
+    if (m_pending) {
+        // The window system gave the main window the focus for this press,
+        // unless the window it came from has closed (the first press closed
+        // it): that activation stands.
+        if (!m_pendingFrom || !m_pendingFrom->isVisible())
+            return;
+        QWidget* from = m_pendingFrom;
+        dropPendingActivation();
+        m_focused = from;
+        keepInFront(from);
+        return;
+    }
+    // The press may also come before the focus that the window system gives
+    // the main window for it.
+    QWidget* keep = focusTarget();
+    if (keep && keep != m_main && keep->isVisible())
+        keepInFront(keep);
+}
+
+void ActivationTracker::keepInFront(QWidget* window) {
+    m_keep = window;
+    window->raise();
+    activate(window);
+}
+
 bool ActivationTracker::eventFilter(QObject* watched, QEvent* event) {
     if (!watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        if (m_main && m_focused != m_main && widget->window() == m_main)
-            windowTakesFocus(m_main);
+    case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        QWidget* window = widget->window();
+        const bool left = mouse->button() == Qt::LeftButton;
+        if (left) {
+            const bool ours = m_windows.contains(window) || qobject_cast<QMessageBox*>(window);
+            bool second = true; // Qt tells a double click by its second press
+            if (event->type() == QEvent::MouseButtonDblClick)
+                m_lastPressValid = false;
+            else
+                second = isSecondPress(*mouse);
+            m_dropRelease = second && ours;
+            if (m_dropRelease) {
+                secondPressDropped(window);
+                return true;
+            }
+        }
+        if (!m_main || window != m_main)
+            break;
+        m_keep = nullptr;
+        const bool onAnswer = left && isAnswerControl(widget);
+        if (m_pending) {
+            // The press that brought the focus, or one after it.
+            if (onAnswer)
+                dropPendingActivation();
+            else
+                runPendingActivation();
+        } else if (m_focused != m_main) {
+            // The press comes before the focus it brings.
+            if (onAnswer) {
+                m_focused = m_main;
+                m_wanted = m_main;
+            } else {
+                windowTakesFocus(m_main);
+            }
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if (m_dropRelease && static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            m_dropRelease = false;
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+        if (m_main && widget->window() == m_main) {
+            m_keep = nullptr;
+            runPendingActivation(); // the keyboard: the activation comes first
+        }
         break;
     case QEvent::Hide:
         if (widget == m_active && widget != m_main && m_main && m_main->isVisible())

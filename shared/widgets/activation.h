@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
@@ -18,25 +20,47 @@ namespace vexilo {
 // window given to AddWindow) that received the focus last. Message boxes
 // and other windows do not count, and the focused window does not change
 // while another application has the focus. The main window's activation
-// handler runs, at once, when the main window receives the focus while the
-// program's focused window is another of its windows or none: at start-up,
-// on return from another window of the program, also after a detour through
-// another application; not after a message box closes, and not on return
-// from another application when the main window was the focused window.
+// handler runs when the main window receives the focus while the program's
+// focused window is another of its windows or none: at start-up, on return
+// from another window of the program, also after a detour through another
+// application; not after a message box closes, and not on return from
+// another application when the main window was the focused window.
 //
 // A press of the mouse into the main window counts as its receiving the
-// focus, so the activation comes before the press is handled.
+// focus, so the activation comes before the press is handled. Except on an
+// answer control (addAnswerControl(): findflag's pictures, nameflag's answer
+// buttons): a left press there that brings the main window the focus
+// activates it without its handler, so the press is judged against the
+// round on screen, the one the user saw. The window system may hand the
+// main window the focus before it delivers the press that caused it, so an
+// activation by the focus waits until the input that came before it has
+// been handled (on X: until a note sent through the X server comes back,
+// and until no mouse button is held); a press on an answer control among
+// that input takes the activation's handler away, any other press or key
+// into the main window runs it at once.
+//
+// The second press of a double click (the desktop's double-click time and
+// distance, QStyleHints) into one of the program's windows or a message box
+// is dropped with its release: it answers nothing, sets up no round and
+// closes no box. When it lands on the main window, the window the program
+// had asked for, or last had, is raised and given the focus again, and so
+// is it whenever the window manager gives the main window the focus (for
+// that press, maybe late) until a press or key into the main window: an
+// answer window that the first press opened stays in front.
 //
 // When one of the program's windows is hidden while it is the active
 // window, the main window is activated explicitly: without a window
 // manager nothing else would.
-class ActivationTracker final : public QObject {
+class ActivationTracker final : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     static ActivationTracker& instance();
+    ~ActivationTracker() override;
 
     void addWindow(QWidget* window);
     void setMainWindow(QWidget* window, std::function<void()> onActivate);
+    // A control of the main window that gives an answer when pressed.
+    void addAnswerControl(QWidget* control);
 
     QWidget* mainWindow() const { return m_main; }
     // Null when none of the program's windows has had the focus yet.
@@ -47,15 +71,18 @@ public:
     // windows receives it, this window is the one to have it.
     void activate(QWidget* window);
     // A press into one of the program's windows by other means than the
-    // mouse (a key, assistive technology) counts as a mouse press does:
-    // into the main window while it is not the program's focused window,
-    // the main window's activation comes first. The window is also asked
-    // to take the focus, as a click on it would give it.
+    // mouse (a key, assistive technology) counts as a mouse press does
+    // elsewhere than on an answer control: into the main window while it
+    // is not the program's focused window, the main window's activation
+    // comes first. The window is also asked to take the focus, as a click
+    // on it would give it.
     void pressInto(QWidget* window);
     // The window of the program that is to have the focus: the one last
     // asked for with Activate while the request is on its way, else the
     // program's focused window. A message box gives the focus back to it.
     QWidget* focusTarget() const;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,13 +92,46 @@ private:
     void focusWindowChanged(QWindow* window);
     void windowTakesFocus(QWidget* window);
     QWidget* ownWindowOf(const QWindow* window) const;
+    bool isAnswerControl(QWidget* widget) const;
+
+    // A note through the window system: inputHandled() runs once the input
+    // that came before it has been handled. Reads whether a mouse button is
+    // held as it is sent (m_buttonHeld).
+    quint32 sendNote();
+    void inputHandled(quint32 serial);
+    void runPendingActivation();
+    void dropPendingActivation();
+
+    // The second press of a double click.
+    bool isSecondPress(const QMouseEvent& press);
+    void secondPressDropped(QWidget* window);
+    void keepInFront(QWidget* window);
 
     QList<QPointer<QWidget>> m_windows;
+    QList<QPointer<QWidget>> m_answerControls;
     QPointer<QWidget> m_main;
     QPointer<QWidget> m_focused;
     QPointer<QWidget> m_active; // the window of ours that has the focus now
     QPointer<QWidget> m_wanted; // asked to take the focus, or the last to get it
     std::function<void()> m_onActivate;
+
+    // An activation by the focus whose handler waits: the program's focused
+    // window before it, and the note sent through the window system.
+    bool m_pending = false;
+    QPointer<QWidget> m_pendingFrom;
+    quint32 m_pendingSerial = 0;
+    quint32 m_serial = 0; // of the last note sent
+    bool m_buttonHeld = false;
+    quint32 m_noteAtom = 0;
+
+    // The last left press, for the next one to be told a second press.
+    bool m_lastPressValid = false;
+    quint64 m_lastPressTime = 0;
+    QPoint m_lastPressAt;
+    bool m_dropRelease = false;
+    // The window that keeps the focus after a dropped second press, until
+    // a press or a key into the main window, or until it is hidden.
+    QPointer<QWidget> m_keep;
 };
 
 } // namespace vexilo

@@ -12,6 +12,7 @@
 //   click <k> right|wrong             findflag: place k judged
 //   message "<title>" "<text>"        a message box opens
 //   message closed                    ... and closes again
+//   second press                      the second press of a double click, dropped
 //   exit                              the program asks to end
 // learnflag's:
 //   chart pictures=32 unreadable=<n>  the chart has its pictures, before its first paint

@@ -67,6 +67,10 @@ void Form::makeMainWindow() {
     });
 }
 
+void Form::addAnswerControl(QWidget* control) {
+    ActivationTracker::instance().addAnswerControl(control);
+}
+
 void Form::closing(QCloseEvent& event) {
     event.accept();
 }

@@ -56,6 +56,11 @@ public:
     // receives the focus while the program's focused window is another
     // of its windows or none.
     void makeMainWindow();
+    // A control of this main window that gives an answer when pressed (a
+    // picture to click, an answer button): a click on it that brings the
+    // main window the focus is judged against the round on screen, without
+    // an activation of its own (activation.h).
+    void addAnswerControl(QWidget* control);
 
     void setVisible(bool visible) override;
 

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPainter>
@@ -62,6 +63,64 @@ protected:
     }
 };
 
+// A key held down presses once. The repeats of a key that presses
+// something (Enter, Space, Escape, a letter or a digit) reach no window,
+// wherever the focus has gone since the first press: a press that closed a
+// box or a window presses nothing behind it. Letters, digits and spaces
+// typed into a text field repeat as usual.
+class HeldKeys final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride &&
+            type != QEvent::KeyRelease)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (type == QEvent::KeyRelease) {
+            m_releasedCode = key->nativeScanCode();
+            m_releasedAt = key->timestamp();
+            return false;
+        }
+        // X repeats a key as a release and a press at the same time; Qt
+        // marks the pair when both have arrived together.
+        const bool repeated =
+            key->isAutoRepeat() || (key->timestamp() != 0 && key->timestamp() == m_releasedAt &&
+                                    key->nativeScanCode() == m_releasedCode);
+        if (!repeated || !pressesSomething(*key))
+            return false;
+        // A shortcut that a repeat would set off is overridden, so that
+        // it comes as a key press, which goes no further.
+        event->accept();
+        return true;
+    }
+
+private:
+    static bool pressesSomething(const QKeyEvent& key) {
+        switch (key.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            return true;
+        default:
+            break;
+        }
+        const bool typed = key.key() == Qt::Key_Space ||
+                           (key.key() >= Qt::Key_0 && key.key() <= Qt::Key_9) ||
+                           (key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z) ||
+                           (!key.text().isEmpty() && key.text().front().isLetterOrNumber());
+        if (!typed)
+            return false;
+        const QWidget* focus = QApplication::focusWidget();
+        return !focus || !focus->testAttribute(Qt::WA_InputMethodEnabled);
+    }
+
+    quint32 m_releasedCode = 0;
+    quint64 m_releasedAt = 0;
+};
+
 } // namespace
 
 // Qt's own texts in Polish, as the programs' own are, whatever the locale:
@@ -102,6 +161,12 @@ void initPlatform(QApplication& app) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vexilo.") + g_programTitle.toLower());
     QApplication::setQuitOnLastWindowClosed(false);
     installAccessibility();
+
+    static HeldKeys* heldKeys = nullptr;
+    if (!heldKeys) {
+        heldKeys = new HeldKeys(&app);
+        app.installEventFilter(heldKeys);
+    }
 
     readDecimalSeparator();
     static LocaleWatcher* watcher = nullptr;

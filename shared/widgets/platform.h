@@ -36,8 +36,10 @@ namespace vexilo {
 // Once per program, right after the QApplication is made (tests call it
 // too): Qt's own texts in Polish (Qt's translation qtbase_pl), font
 // substitutes, the application font, tool tip timing, the program's title
-// and the decimal separator. Windows are not closed by
-// Qt's "last window closed" rule; a program ends through ShowVerdict.
+// and the decimal separator. Windows are not closed by Qt's "last window
+// closed" rule; a program ends through ShowVerdict. A key held down presses
+// once: the repeats of Enter, Space, Escape, a letter or a digit reach no
+// window (typing into a text field aside).
 void initPlatform(QApplication& app);
 
 // Qt's own texts in Polish (Qt's translation qtbase_pl), as initPlatform()

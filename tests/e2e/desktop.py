@@ -38,8 +38,8 @@ order. assert_no_event() looks after the position and does not move it.
 
 Every wait polls the X server or the log until a deadline (TIMEOUT, 30 s
 unless VEXILO_E2E_TIMEOUT says otherwise: generous, for a loaded machine;
-a wait that succeeds ends as soon as it can); the only fixed pause is the
-short settle of assert_no_event(). A timed-out wait lists the visible
+a wait that succeeds ends as soon as it can); the only fixed pauses are the
+short settle of assert_no_event() and a key held down (hold_key()). A timed-out wait lists the visible
 windows and saves a screenshot named after the test.
 
 The harness acts only on the X server's and the window manager's own
@@ -824,6 +824,22 @@ class Desktop:
                    + " ".join(keys), self._describe_windows)
         self.run(["xdotool", "key", "--clearmodifiers", *keys])
 
+    def hold_key(self, key, seconds):
+        """Holds a key down (an xdotool name) for `seconds`, as a user who
+        leans on it, and lets it go: the X server repeats it meanwhile (a
+        release and a press at one time, after its repeat delay). Like
+        key(), it waits first until the input focus is in the active
+        window. The hold is the one pause besides assert_no_event's settle:
+        its length is what is being tested."""
+        wait_until(self.settled_active_window, TIMEOUT,
+                   f"the input focus to be in the active window before holding {key}",
+                   self._describe_windows)
+        self.run(["xdotool", "keydown", "--clearmodifiers", key])
+        try:
+            time.sleep(seconds)
+        finally:
+            self.run(["xdotool", "keyup", key])
+
     def move_pointer(self, x, y):
         # Without --sync, which waits forever when the pointer is already there;
         # the server has handled the move when xdotool has closed its connection.
@@ -834,17 +850,19 @@ class Desktop:
         wait_until(lambda: not self._grabs.grabbed(), TIMEOUT,
                    f"{self.window_manager} to let go of the pointer", self._describe_windows)
 
-    def click_at(self, x, y, button=1, repeat=1):
+    def click_at(self, x, y, button=1, repeat=1, delay=80):
         """Moves the pointer to the screen position and clicks, once the
-        pointer is free (no window manager holds it from a click before)."""
+        pointer is free (no window manager holds it from a click before);
+        `repeat` clicks `delay` ms apart (a double click: 2, and a delay
+        within the desktop's double-click time, 400 ms)."""
         self.wait_pointer_free()
         self.move_pointer(x, y)
-        self._click(button, repeat)
+        self._click(button, repeat, delay)
 
-    def _click(self, button=1, repeat=1):
+    def _click(self, button=1, repeat=1, delay=80):
         args = ["xdotool", "click"]
         if repeat > 1:
-            args += ["--repeat", str(repeat), "--delay", "80"]
+            args += ["--repeat", str(repeat), "--delay", str(delay)]
         self.run(args + [str(button)])
 
     def park_pointer(self):
@@ -992,8 +1010,8 @@ class Window:
         """A real click at client coordinates; it also activates the window."""
         self.desktop.click_at(*self._screen(x, y), button=button)
 
-    def double_click(self, x, y):
-        self.desktop.click_at(*self._screen(x, y), repeat=2)
+    def double_click(self, x, y, delay=80):
+        self.desktop.click_at(*self._screen(x, y), repeat=2, delay=delay)
 
     def move_pointer(self, x, y):
         self.desktop.move_pointer(*self._screen(x, y))
@@ -1065,6 +1083,16 @@ class Window:
         if not self.is_active():
             raise AssertionError(f"{self!r} is not active; Alt+F4 would close another window")
         self.desktop.key("alt+F4")
+
+    def move_to(self, left, top, timeout=TIMEOUT):
+        """Moves the window to this point of the screen, as the user drags
+        it there, and waits until the window manager has placed it (its
+        frame's top left there, or its inside's: window managers differ)."""
+        e = self.frame_extents()
+        self.desktop.run(["xdotool", "windowmove", str(self.id), str(left), str(top)])
+        wait_until(lambda: self.outer_rect()[:2] == (left, top)
+                   or self.geometry()[:2] == (left + e.left, top + e.top),
+                   timeout, f"{self!r} to move to {left}, {top}", self.desktop._describe_windows)
 
     def activate(self, timeout=TIMEOUT):
         """Makes the window active the way a task bar or task switcher does

@@ -26,6 +26,7 @@ WYJDZ = (368 + 37, 456 + 12)  # the middle of the exit button "&Wyjdź"
 ANSWER_OK = (160 + 37, 320 + 12)  # the answer window's OK button
 ABOUT_OK = (111 + 37, 180 + 12)  # the about window's OK button
 ANSWER_FIRST_SHOWN_AT = (200, 108)  # its frame's top left on the screen
+ANSWER_OUTER_SIZE = (385, 385)  # as designed, frame and all
 
 VERDICT_AT_START = " Twój wynik: 0 %   POĆWICZ!"
 
@@ -61,6 +62,19 @@ def wrong_place(right):
     return 1 if right != 1 else 2
 
 
+def wrong_place_beside_the_answer(main, right):
+    """A place other than `right` whose middle the answer window, where it
+    first shows, leaves free."""
+    g = main.geometry()
+    left, top = ANSWER_FIRST_SHOWN_AT
+    for k in (3, 6, 9, 2, 5, 8):
+        x, y = place_centre(k)
+        if k != right and not (left <= g.x + x < left + ANSWER_OUTER_SIZE[0]
+                               and top <= g.y + y < top + ANSWER_OUTER_SIZE[1]):
+            return k
+    raise AssertionError("the answer window would hide every place")
+
+
 def outer_rect(window):
     """The window's frame on the screen: left, top, right, bottom."""
     return window.outer_rect()
@@ -70,17 +84,25 @@ def covers(window, x, y):
     return window.covers(x, y)
 
 
+# How far a click keeps from a window above: mutter's frames take clicks a
+# few pixels outside what they show, for resizing.
+COVER_MARGIN = 12
+
+
 def visible_place(main, cover, places=range(1, 10)):
     """A place of `places` with a point that `cover`, a window that may lie
-    above the main window, leaves free; returns (place, client point). The
-    answer window, where it first shows, hides most of the grid."""
+    above the main window, leaves free (by COVER_MARGIN); returns (place,
+    client point). The answer window, where it first shows, hides most of
+    the grid."""
     g = main.geometry()
+    m = COVER_MARGIN
     for k in places:
         left, top = PLACE_LEFTS[(k - 1) % 3], PLACE_TOPS[(k - 1) // 3]
         for fx in (0.5, 0.15, 0.85):
             for fy in (0.5, 0.15, 0.85):
                 x, y = left + int(PLACE_SIZE[0] * fx), top + int(PLACE_SIZE[1] * fy)
-                if not covers(cover, g.x + x, g.y + y):
+                if not any(covers(cover, g.x + x + dx, g.y + y + dy)
+                           for dx in (-m, 0, m) for dy in (-m, 0, m)):
                     return k, (x, y)
     raise AssertionError(f"{cover!r} hides every place of {list(places)}")
 
@@ -169,23 +191,58 @@ class FindflagTest(desktop.DesktopTestCase):
                 app.assert_no_event(NEW_ROUND)
         self.assertEqual(app.count(r"^message"), 0)
 
-    def test_a_click_while_another_window_has_the_focus_is_judged_against_a_new_round(self):
-        for how, open_window in (("answer window", self.open_answer),
-                                 ("about window", self.open_about)):
+    def test_a_click_on_a_picture_from_another_window_is_judged_against_the_round_on_screen(self):
+        # The answer window or the about window moved aside leaves a part
+        # of every place free.
+        def from_answer_window(app, main, current, first_time):
+            if first_time:
+                current = self.wrong_click(app, main, current.place)
+                answer = app.window(ANSWER_TITLE).wait_active()
+                answer.move_to(0, desktop.SCREEN_SIZE[1] - 400)
+                return answer, current
+            answer = app.window(ANSWER_TITLE)
+            answer.activate()
+            return answer, current
+
+        def from_about_window(app, main, current, first_time):
+            about = self.open_about(app, main, current)
+            if first_time:
+                about.move_to(0, 0)
+            return about, current
+
+        for how, open_window in (("answer window", from_answer_window),
+                                 ("about window", from_about_window)):
             with self.subTest(how):
                 app, main, current = self.start()
-                window = open_window(app, main, current)
-                app.assert_no_event(NEW_ROUND)
+                for time in range(3):
+                    window, current = open_window(app, main, current, time == 0)
+                    app.assert_no_event(NEW_ROUND)
 
-                k, point = visible_place(main, window)
-                main.click(*point)
-                # In this order: the main window takes the focus, a new round,
-                # the click judged against that round's place.
-                app.wait_event(r"^activate$")
-                new = next_round(app)
-                app.wait_event(rf"^click {k} {'right' if k == new.place else 'wrong'}$")
-                next_round(app)
-                app.assert_no_event(NEW_ROUND)
+                    # The main window takes the focus, and no round of its own.
+                    _, point = visible_place(main, window, [current.place])
+                    main.click(*point)
+                    judged = app.wait_event(r"^(activate|click)").string
+                    self.assertEqual(judged, f"click {current.place} right")
+                    current = next_round(app)
+                    main.wait_active()
+                    app.assert_no_event(NEW_ROUND)
+                    self.assertTrue(window.is_visible())
+                self.assertEqual(app.count(r"^activate$"), 1)
+
+    def test_a_click_beside_the_pictures_from_another_window_sets_up_a_round_first(self):
+        app, main, current = self.start()
+        about = self.open_about(app, main, current)
+        # The frames of the score, which take no clicks.
+        g = main.geometry()
+        m = COVER_MARGIN
+        spot = next((x, y) for x in range(20, 170, 10) for y in (354, 386, 418, 450)
+                    if not any(about.covers(g.x + x + dx, g.y + y + dy)
+                               for dx in (-m, 0, m) for dy in (-m, 0, m)))
+        main.click(*spot)
+        app.wait_event(r"^activate$")
+        next_round(app)
+        main.wait_active()
+        app.assert_no_event(NEW_ROUND)
 
     def test_back_from_another_application(self):
         # The main window was the program's focused window: the round stays.
@@ -243,11 +300,41 @@ class FindflagTest(desktop.DesktopTestCase):
                          f"flags {first.target} then {second.target}: changed pixels?")
 
     def test_a_double_click_is_judged_once(self):
+        for right in (True, False):
+            with self.subTest("right" if right else "wrong"):
+                app, main, first = self.start()
+                k = first.place if right else wrong_place_beside_the_answer(main, first.place)
+                # The second click well after the answer window has come up
+                # (if it has; under load it may come later), well within
+                # the double-click time.
+                main.double_click(*place_centre(k), delay=200)
+                app.wait_event(rf"^click {k} {'right' if right else 'wrong'}$")
+                next_round(app)
+                app.assert_no_event(r"^(click|activate|round)")
+                if right:
+                    continue
+                # The answer window that the first click opened stays in
+                # front, with the focus.
+                answer = app.window(ANSWER_TITLE).wait_active()
+                stack = self.stacking()
+                self.assertGreater(stack.index(answer.id), stack.index(main.id),
+                                   "the answer window went behind the main window")
+                self.desktop.screenshot("findflag-double-click-wrong")
+                app.assert_no_event(r"^(click|activate|round)")
+                self.assertEqual(app.count(r"^click"), 1)
+
+    def test_enter_held_in_the_answer_window_closes_it_and_presses_nothing_more(self):
         app, main, first = self.start()
-        main.double_click(*place_centre(first.place))
-        app.wait_event(rf"^click {first.place} right$")
+        answer = self.open_answer(app, main, first)
+        app.assert_no_event(NEW_ROUND)
+        self.desktop.hold_key("Return", 2)
+        answer.wait_hidden()
+        main.wait_active()
+        app.wait_event(r"^activate$")
         next_round(app)
-        app.assert_no_event(r"^(click|activate|round)")
+        app.assert_no_event(r"^(activate|round|click|message|exit)")
+        self.assertTrue(app.running)
+        self.assertEqual(app.count(r"^click"), 1)
 
     # Leaving the program
 

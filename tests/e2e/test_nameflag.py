@@ -53,6 +53,17 @@ def button_centre(k):
     return buttons[k - 1]
 
 
+def button_at(x, y):
+    """The answer button at a client point of the main window, or None."""
+    k = 0
+    for top, width, lefts in ROWS:
+        for left in lefts:
+            k += 1
+            if left <= x < left + width and top <= y < top + 25:
+                return k
+    return None
+
+
 def message(title, text):
     """The event of a message box opening, as a whole-line pattern."""
     return "^" + re.escape(f'message "{title}" "{text}"') + "$"
@@ -183,21 +194,73 @@ class NameflagTest(desktop.DesktopTestCase):
         app.assert_no_event(NEW_ROUND)
         self.assertTrue(about.is_visible())
 
-    def test_a_press_while_the_about_window_is_active_is_judged_against_a_new_round(self):
-        app, main, first = self.start()
-        about = self.open_about(app)
-        # Wrong, were it judged against the round on screen, and a button the
-        # about window leaves free (button 2 lies under it).
-        g = main.geometry()
-        k = next(k for k in range(1, len(CAPTIONS) + 1) if k != first
-                 and not about.covers(g.x + button_centre(k)[0], g.y + button_centre(k)[1]))
+    def test_a_press_from_the_about_window_is_judged_against_the_round_on_screen(self):
+        app, main, target = self.start()
+        for time in range(3):
+            about = self.open_about(app)
+            if time == 0:
+                about.move_to(0, 0)  # where it leaves the answer buttons free
+            app.assert_no_event(NEW_ROUND)
+            g = main.geometry()
+            x, y = button_centre(target)
+            # Clear of the about window, by the margin its frame may take.
+            self.assertFalse(any(about.covers(g.x + x + dx, g.y + y + dy)
+                                 for dx in (-12, 0, 12) for dy in (-12, 0, 12)))
+
+            # The main window takes the focus, and no round of its own.
+            main.click(x, y)
+            judged = app.wait_event(r"^(activate|answer)").string
+            self.assertEqual(judged, f"answer {target} right")
+            target = int(app.wait_event(ROUND).group(1))
+            main.wait_active()
+            app.assert_no_event(NEW_ROUND)
+            self.assertTrue(about.is_visible())
+        self.assertEqual(app.count(r"^activate$"), 1)
+
+    # One press, one answer
+
+    def wrong_answer_box(self, app, main, target):
+        """Presses a wrong answer and waits for its box; returns the box."""
+        k = other_than(target)
         main.click(*button_centre(k))
-        # In this order: the main window takes the focus, a new round, the answer.
-        app.wait_event(r"^activate$")
-        target = int(app.wait_event(ROUND).group(1))
-        self.judged(app, k, target)
+        app.wait_event(rf"^answer {k} wrong$")
+        app.wait_event(message("Error", WRONG_PREFIX + CAPTIONS[target - 1]))
+        return app.window(r"^Error$").wait_active()
+
+    def test_enter_held_in_the_wrong_answer_box_answers_nothing_more(self):
+        app, main, target = self.start()
+        self.wrong_answer_box(app, main, target)
+        self.desktop.hold_key("Return", 2)
+        app.wait_event(r"^message closed$")
         app.wait_event(ROUND)
-        app.assert_no_event(NEW_ROUND)
+        main.wait_active()
+        app.assert_no_event(r"^(answer|message|activate|round|exit)")
+        self.assertEqual(app.count(r"^answer"), 1)
+        self.assertTrue(app.running)
+
+    def test_a_double_click_on_the_boxs_ok_answers_nothing_more(self):
+        app, main, target = self.start()
+        box = self.wrong_answer_box(app, main, target)
+        # The OK button, at the bottom right of the box, lies over an answer
+        # button of the main window.
+        left, top, right, bottom = box.outer_rect()
+        ok = (right - box.frame_extents().right - 45, bottom - box.frame_extents().bottom - 20)
+        g = main.geometry()
+        self.assertTrue(button_at(ok[0] - g.x, ok[1] - g.y),
+                        f"no answer button under the box's OK at {ok}")
+        self.desktop.click_at(*ok, repeat=2)
+        app.wait_event(r"^message closed$")
+        app.wait_event(ROUND)
+        main.wait_active()
+        app.assert_no_event(r"^(answer|message|activate|round)")
+        self.assertEqual(app.count(r"^answer"), 1)
+
+    def test_a_double_click_on_an_answer_button_is_one_answer(self):
+        app, main, target = self.start()
+        main.double_click(*button_centre(target))
+        app.wait_event(rf"^answer {target} right$")
+        app.wait_event(ROUND)
+        app.assert_no_event(r"^(answer|message|activate|round)")
 
     # Leaving the program
 

@@ -161,8 +161,9 @@ void SoakFindFlag::longDrill() {
         folderMessages += round.failed;
     };
     // A press into the main window while another window of the program had
-    // the focus activates it first, and the window manager makes it the
-    // active window before the button is released.
+    // the focus activates it first (on a picture: without a round), and the
+    // window manager makes it the active window before the button is
+    // released.
     const auto pressIntoMain = [&](QWidget* where) {
         const bool activates = focused != Focused::Main;
         QTest::mousePress(where, Qt::LeftButton);
@@ -226,17 +227,14 @@ void SoakFindFlag::longDrill() {
                 QVERIFY(putAway(aboutWindow, aboutWindow.okButton()));
         }
 
-        // A click from another window of the program is judged against the
-        // round that the main window's activation sets up first.
-        Round judged = onScreen;
-        if (focused != Focused::Main) {
-            const std::vector<int> next = random.peek({FlagCount, PlaceCount});
-            judged = Round{next[0], next[1], false};
-        }
+        // A click, also from another window of the program, is judged
+        // against the round on screen: the main window takes the focus
+        // without a round of its own.
+        const Round judged = onScreen;
         const bool answerRight = user() % WrongOneIn != 0;
         const int k = answerRight ? judged.place : judged.place % PlaceCount + 1;
         const bool answerWasOpen = answerWindow.isVisible();
-        const bool activated = pressIntoMain(mainWindow.place(k));
+        pressIntoMain(mainWindow.place(k));
         (answerRight ? right : wrong) += 1;
 
         // The answer window, after a wrong click, shows the flag just missed;
@@ -246,12 +244,7 @@ void SoakFindFlag::longDrill() {
         if (!answerRight)
             answerShows = answerFailed ? -1 : judged.target - 1;
         const std::vector<Round> taken = takeRounds();
-        QCOMPARE(taken.size(), std::size_t(activated) + !answerFailed);
-        if (activated) {
-            QCOMPARE(taken[0].target, judged.target);
-            QCOMPARE(taken[0].place, judged.place);
-            activationRound(taken[0]);
-        }
+        QCOMPARE(taken.size(), std::size_t(!answerFailed));
         if (!answerFailed)
             errorReports += taken.back().failed;
 

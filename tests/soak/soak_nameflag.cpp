@@ -139,14 +139,14 @@ void SoakNameFlag::longDrill() {
             // still the focused one.
         }
 
-        // A press while the about window has the focus sets up a round first
-        // and is judged against it.
-        judged = aboutFocused ? random.peek({FlagCount})[0] : target;
+        // A press, also while the about window has the focus, is judged
+        // against the flag on screen: the main window takes the focus
+        // without a round of its own.
+        judged = target;
         const bool answerRight = user() % WrongOneIn != 0;
         const int k = answerRight ? judged : judged % FlagCount + 1;
         QTest::mouseClick(mainWindow.answerButton(k), Qt::LeftButton);
         if (aboutFocused) {
-            ++activations;
             aboutFocused = false;
             mainWindow.activateWindow(); // as the window manager does on a click
             QVERIFY(soak::settleUntil([&] { return mainWindow.isActiveWindow(); }));
@@ -174,7 +174,11 @@ void SoakNameFlag::longDrill() {
     QVERIFY(folderBoxes > 0);
     QCOMPARE(random.reseeds, activations);
     QCOMPARE(random.drawCount, rounds);
-    QCOMPARE(rounds, 1 + Answers + Answers / AboutEvery);
+    // One round for each answer and each activation: the start-up and every
+    // return from the about window by its OK button (an answer pressed from
+    // the about window sets up none).
+    QCOMPARE(rounds, Answers + activations);
+    QVERIFY(activations > 1);
 
     // The verdict quotes the percentage on display.
     verdictText = QString::fromUtf8(" Twój wynik : ") + percent +

@@ -98,6 +98,11 @@ QList<int> roundFlags(int target, int place) {
     return flags;
 }
 
+struct Round {
+    int target;
+    int place;
+};
+
 QString roundEvent(int target, int place) {
     return QStringLiteral("round target=%1 place=%2").arg(target).arg(place);
 }
@@ -167,8 +172,9 @@ private Q_SLOTS:
     void wrongClick();
     void clickWhileAnswerWindowOpen_data();
     void clickWhileAnswerWindowOpen();
-    void pressFromAnotherWindowSetsUpARoundFirst_data();
-    void pressFromAnotherWindowSetsUpARoundFirst();
+    void pressFromAnotherWindow_data();
+    void pressFromAnotherWindow();
+    void doubleClickOnAWrongPicture();
     void digitKeys_data();
     void digitKeys();
     void pressThroughAccessibility_data();
@@ -336,8 +342,10 @@ void TestFindFlag::rightClick() {
     } else {
         QTest::mouseClick(place, Qt::LeftButton);
     }
-    QCOMPARE(log.lines,
-             (QStringList{"activate", roundEvent(11, 3), "click 3 right", roundEvent(20, 9)}));
+    QStringList events{"activate", roundEvent(11, 3), "click 3 right", roundEvent(20, 9)};
+    if (doubleClick)
+        events.append(QStringLiteral("second press"));
+    QCOMPARE(log.lines, events);
     QCOMPARE(program.score(), (QStringList{"1", "1", "0", "100"}));
     QCOMPARE(program.mainWindow.targetName()->caption(), QStringLiteral("NEGATIVE"));
     QCOMPARE(program.places(), roundFlags(20, 9));
@@ -386,7 +394,7 @@ void TestFindFlag::wrongClick() {
         program.answerWindow.close();
     QVERIFY(program.answerWindow.isHidden());
     QTRY_VERIFY(program.mainWindow.isActiveWindow());
-    QCOMPARE(log.lines.mid(4), (QStringList{"activate", roundEvent(7, 9)}));
+    QTRY_COMPARE(log.lines.mid(4), (QStringList{"activate", roundEvent(7, 9)}));
     QCOMPARE(program.places(), roundFlags(7, 9));
     QCOMPARE(program.score(), (QStringList{"1", "0", "1", "0"}));
     QCOMPARE(program.random.reseeds, 2);
@@ -424,7 +432,7 @@ void TestFindFlag::clickWhileAnswerWindowOpen() {
     // Back to the main window (a new round), the answer window stays open.
     program.mainWindow.activateWindow();
     QTRY_VERIFY(program.mainWindow.isActiveWindow());
-    QCOMPARE(log.lines.mid(4), (QStringList{"activate", roundEvent(7, 9)}));
+    QTRY_COMPARE(log.lines.mid(4), (QStringList{"activate", roundEvent(7, 9)}));
 
     program.click(place);
     QCOMPARE(
@@ -445,23 +453,28 @@ void TestFindFlag::clickWhileAnswerWindowOpen() {
     QVERIFY(closer.boxes.isEmpty());
 }
 
-void TestFindFlag::pressFromAnotherWindowSetsUpARoundFirst_data() {
+void TestFindFlag::pressFromAnotherWindow_data() {
     QTest::addColumn<QString>("from");
-    QTest::newRow("answer window") << "answer";
-    QTest::newRow("about window") << "about";
+    QTest::addColumn<bool>("focusFirst");
+    // The window manager hands the main window the focus before or after it
+    // passes the click on.
+    QTest::newRow("answer window, press first") << "answer" << false;
+    QTest::newRow("answer window, focus first") << "answer" << true;
+    QTest::newRow("about window, press first") << "about" << false;
+    QTest::newRow("about window, focus first") << "about" << true;
 }
 
-// A click on the main window while another window of the program has the
-// focus: the activation comes first, and the click is judged against the
-// round it sets up.
-void TestFindFlag::pressFromAnotherWindowSetsUpARoundFirst() {
+// A click on a picture while another window of the program has the focus:
+// the main window takes the focus without a round of its own, and the
+// click is judged against the round on screen.
+void TestFindFlag::pressFromAnotherWindow() {
     QFETCH(QString, from);
+    QFETCH(bool, focusFirst);
     EventLog log;
     BoxCloser closer;
     const bool answer = from == QLatin1String("answer");
-    Program program(m_pictures.path(),
-                    answer ? round(11, 3) + round(20, 5) + round(7, 9) + round(15, 2)
-                           : round(11, 3) + round(7, 9) + round(15, 2));
+    Program program(m_pictures.path(), answer ? round(11, 3) + round(20, 5) + round(7, 9)
+                                              : round(11, 3) + round(20, 5));
     QVERIFY(program.start());
     QWidget* other = answer ? static_cast<QWidget*>(&program.answerWindow) : &program.aboutWindow;
     if (answer)
@@ -470,16 +483,41 @@ void TestFindFlag::pressFromAnotherWindowSetsUpARoundFirst() {
         QTest::mouseClick(program.mainWindow.aboutButton(), Qt::LeftButton);
     QTRY_VERIFY(other->isActiveWindow());
     const qsizetype before = log.lines.size();
+    const Round onScreen = answer ? Round{20, 5} : Round{11, 3};
 
-    program.click(9); // place 9 holds the target of the round set up by the press
+    QVERIFY(
+        widgettest::clickIntoInactiveWindow(program.mainWindow.place(onScreen.place), focusFirst));
+
+    const Round next = answer ? Round{7, 9} : Round{20, 5};
     QCOMPARE(log.lines.mid(before),
-             (QStringList{"activate", roundEvent(7, 9), "click 9 right", roundEvent(15, 2)}));
+             (QStringList{QStringLiteral("click %1 right").arg(onScreen.place),
+                          roundEvent(next.target, next.place)}));
     const QStringList score =
         answer ? QStringList{"2", "1", "1", "50"} : QStringList{"1", "1", "0", "100"};
     QCOMPARE(program.score(), score);
+    QCOMPARE(program.random.reseeds, 1);
     QVERIFY(other->isVisible());
     QCOMPARE(program.random.drawsLeft(), std::size_t(0));
     QVERIFY(closer.boxes.isEmpty());
+}
+
+// The second press of a double click on a wrong picture lands on the main
+// window beside the answer window that the first one opened: it is no
+// click, and the answer window keeps the focus.
+void TestFindFlag::doubleClickOnAWrongPicture() {
+    EventLog log;
+    BoxCloser closer;
+    Program program(m_pictures.path(), round(11, 3) + round(20, 5));
+    QVERIFY(program.start());
+    program.click(1);
+    QTRY_VERIFY(program.answerWindow.isActiveWindow());
+    QTest::mouseDClick(program.mainWindow.place(1), Qt::LeftButton);
+    QTest::mouseRelease(program.mainWindow.place(1), Qt::LeftButton);
+    widgettest::settle();
+    QCOMPARE(log.lines, (QStringList{"activate", roundEvent(11, 3), "click 1 wrong",
+                                     roundEvent(20, 5), "second press"}));
+    QVERIFY(program.answerWindow.isActiveWindow());
+    QCOMPARE(program.score(), (QStringList{"1", "0", "1", "0"}));
 }
 
 // ---- Without the mouse
@@ -628,7 +666,7 @@ void TestFindFlag::aboutWindow() {
     QTest::mouseClick(program.aboutWindow.okButton(), Qt::LeftButton);
     QVERIFY(program.aboutWindow.isHidden());
     QTRY_VERIFY(program.mainWindow.isActiveWindow());
-    QCOMPARE(log.lines.mid(4), (QStringList{"activate", roundEvent(7, 9)}));
+    QTRY_COMPARE(log.lines.mid(4), (QStringList{"activate", roundEvent(7, 9)}));
     QCOMPARE(program.score(), (QStringList{"1", "1", "0", "100"}));
     QCOMPARE(program.random.drawsLeft(), std::size_t(0));
     QVERIFY(closer.boxes.isEmpty());

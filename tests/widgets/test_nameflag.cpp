@@ -96,7 +96,10 @@ private Q_SLOTS:
     void leaving();
     void aboutWindow_data();
     void aboutWindow();
-    void pressWhileAboutWindowActive();
+    void pressFromTheAboutWindow_data();
+    void pressFromTheAboutWindow();
+    void heldEnterInTheWrongAnswerBox();
+    void doubleClickIsOneAnswer();
     void missingFolder();
     void badPictureLeavesTheBoxEmpty();
 
@@ -458,19 +461,65 @@ void TestNameFlag::aboutWindow() {
         QCOMPARE(QApplication::focusWidget(), form.answerButton(1));
 }
 
-void TestNameFlag::pressWhileAboutWindowActive() {
+void TestNameFlag::pressFromTheAboutWindow_data() {
+    QTest::addColumn<bool>("focusFirst");
+    // The window manager hands the main window the focus before or after it
+    // passes the press on.
+    QTest::newRow("press first") << false;
+    QTest::newRow("focus first") << true;
+}
+
+// A press of an answer button while the about window has the focus is
+// judged against the flag on screen; the main window takes the focus
+// without a round of its own.
+void TestNameFlag::pressFromTheAboutWindow() {
+    QFETCH(bool, focusFirst);
     EventLog log;
-    Program program(m_data.path(), {5, 7, 8});
+    Program program(m_data.path(), {5, 7});
     QVERIFY(program.start());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_O);
     QVERIFY(QTest::qWaitForWindowActive(&program.aboutWindow));
 
-    // The press replaces the round first, then it is judged against it.
-    QTest::mouseClick(program.mainWindow.answerButton(7), Qt::LeftButton);
-    QCOMPARE(log.lines.mid(2),
-             (QStringList{"activate", "round target=7", "answer 7 right", "round target=8"}));
+    QVERIFY(widgettest::clickIntoInactiveWindow(program.mainWindow.answerButton(5), focusFirst));
+    QCOMPARE(log.lines.mid(2), (QStringList{"answer 5 right", "round target=7"}));
     QCOMPARE(program.displays(), (QStringList{"1", "1", "0", "100"}));
+    QCOMPARE(program.random.reseeds, 1);
     QVERIFY(program.aboutWindow.isVisible());
+}
+
+// Enter held down in the wrong-answer box closes it, and its repeats press
+// nothing in the main window, whose focused answer button gave the wrong
+// answer.
+void TestNameFlag::heldEnterInTheWrongAnswerBox() {
+    EventLog log;
+    Program program(m_data.path(), {5, 6});
+    QVERIFY(program.start());
+    BoxCloser closer; // with Enter, whose repeats follow
+    program.mainWindow.answerButton(1)->setFocus();
+    QTest::keyClick(program.mainWindow.answerButton(1), Qt::Key_Return);
+    QCOMPARE(closer.boxes.size(), 1);
+    QTRY_VERIFY(program.mainWindow.isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), program.mainWindow.answerButton(1));
+    for (int i = 0; i < 10; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                         true);
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &repeat);
+    }
+    QCOMPARE(log.lines.filter(QStringLiteral("answer ")), QStringList{"answer 1 wrong"});
+    QCOMPARE(closer.boxes.size(), 1);
+    QCOMPARE(program.displays(), (QStringList{"1", "0", "1", "0"}));
+}
+
+void TestNameFlag::doubleClickIsOneAnswer() {
+    EventLog log;
+    Program program(m_data.path(), {5, 6});
+    QVERIFY(program.start());
+    QPushButton* answer = program.mainWindow.answerButton(5);
+    QTest::mouseClick(answer, Qt::LeftButton);
+    QTest::mouseDClick(answer, Qt::LeftButton);
+    QTest::mouseRelease(answer, Qt::LeftButton);
+    QCOMPARE(log.lines.mid(2), (QStringList{"answer 5 right", "round target=6", "second press"}));
+    QCOMPARE(program.displays(), (QStringList{"1", "1", "0", "100"}));
 }
 
 void TestNameFlag::missingFolder() {

@@ -15,16 +15,19 @@
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace vexilo;
 using widgettest::BoxCloser;
 using widgettest::EventLog;
+using widgettest::settle;
 
 // The platform layer on real widgets: pictures, labels, buttons, forms and
 // their keyboard, message boxes, the activation rule and the verdict.
@@ -70,10 +73,17 @@ private Q_SLOTS:
 
     void formKeyboard_data();
     void formKeyboard();
+    void heldKeyPressesOnce_data();
+    void heldKeyPressesOnce();
+    void heldKeyTypesInATextField();
     void formPlacement();
 
     void activationRule();
+    void pressIntoMainWindowActivatesFirst_data();
     void pressIntoMainWindowActivatesFirst();
+    void secondPressOfADoubleClick_data();
+    void secondPressOfADoubleClick();
+    void secondPressKeepsTheOtherWindowInFront();
     void verdictShownOnce();
 
 private:
@@ -696,6 +706,60 @@ void TestPlatform::formKeyboard() {
     QCOMPARE(focused->text(), focus);
 }
 
+void TestPlatform::heldKeyPressesOnce_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("marked"); // Qt marks the repeats, else only their time tells
+    QTest::addColumn<QString>("pressed");
+    const QString one = QStringLiteral("1 (ONE)");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << true << one;
+    QTest::newRow("Enter, repeats told by their time")
+        << int(Qt::Key_Return) << "\r" << false << one;
+    QTest::newRow("Space") << int(Qt::Key_Space) << " " << true << one;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << "\x1b" << true << "&Koniec";
+    QTest::newRow("access key") << int(Qt::Key_O) << "o" << true << "&O mnie";
+}
+
+// A key held down presses once: X repeats it as a release and a press at
+// one time, which Qt marks as repeated when both have arrived together.
+void TestPlatform::heldKeyPressesOnce() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(bool, marked);
+    QFETCH(QString, pressed);
+    KeyboardForm form;
+    form.first->setFocus();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const auto send = [&](QEvent::Type type, bool repeated, quint64 time) {
+        QKeyEvent event(type, key, Qt::NoModifier, 36, 0, 0, text, repeated);
+        event.setTimestamp(time);
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &event);
+    };
+    send(QEvent::KeyPress, false, 1000);
+    for (quint64 time = 1500; time < 2000; time += 40) {
+        send(QEvent::KeyRelease, marked, time);
+        send(QEvent::KeyPress, marked, time);
+    }
+    send(QEvent::KeyRelease, false, 2000);
+    QCOMPARE(form.pressed, QStringList{pressed});
+
+    send(QEvent::KeyPress, false, 3000); // pressed again: presses again
+    send(QEvent::KeyRelease, false, 3100);
+    QCOMPARE(form.pressed, (QStringList{pressed, pressed}));
+}
+
+void TestPlatform::heldKeyTypesInATextField() {
+    QLineEdit field;
+    field.show();
+    QVERIFY(QTest::qWaitForWindowActive(&field));
+    for (bool repeated : {false, true, true, true}) {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), repeated);
+        QCoreApplication::sendEvent(&field, &event);
+    }
+    QCOMPARE(field.text(), QStringLiteral("aaaa"));
+}
+
 void TestPlatform::formPlacement() {
     QCOMPARE(Form::clientSizeFor(QSize(466, 429)), QSize(458, 402));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -728,15 +792,21 @@ namespace {
 struct MainForm : Form {
     MainForm()
         : Form(QStringLiteral("main"), 300, 200) {
-        button = new Button(this, QStringLiteral("1 (ONE)"), 8, 8, 75, 25);
-        connect(button, &QPushButton::pressed, this,
-                [this] { activationsAtPress.append(activations); });
+        button = new Button(this, QStringLiteral("&O mnie"), 8, 8, 75, 25);
+        answer = new Button(this, QStringLiteral("1 (ONE)"), 8, 40, 75, 25);
+        for (Button* b : {button, answer})
+            connect(b, &QPushButton::pressed, this,
+                    [this] { activationsAtPress.append(activations); });
+        connect(answer, &QPushButton::clicked, this, [this] { ++answers; });
+        addAnswerControl(answer);
         makeMainWindow();
     }
     void mainWindowActivated() override { ++activations; }
     int activations = 0;
+    int answers = 0;
     QList<int> activationsAtPress;
     Button* button;
+    Button* answer;
 };
 
 void activate(QWidget& window) {
@@ -744,6 +814,29 @@ void activate(QWidget& window) {
     window.raise();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// A left press, release or double click at the middle of the widget (or
+// `away` from it), at a time of its own; on the screen where the middle of
+// `over` is, when given (a window above the widget's).
+void sendMouse(QWidget* widget, QEvent::Type type, quint64 time, QPoint away = QPoint(),
+               const QWidget* over = nullptr) {
+    const QPointF at = QPointF(widget->rect().center() + away);
+    const QWidget* origin = over ? over : widget;
+    const QPointF global = origin->mapToGlobal(QPointF(origin->rect().center() + away));
+    QMouseEvent event(type, at, global, Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+    event.setTimestamp(time);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// A time for a run of mouse events of the test's own, well after every
+// press QTest has sent, and the run well before QTest's next one.
+quint64 freshMouseTime() {
+    const quint64 time = quint64(QTest::lastMouseTimestamp) + 10000;
+    QTest::lastMouseTimestamp += 30000;
+    return time;
 }
 
 } // namespace
@@ -767,47 +860,169 @@ void TestPlatform::activationRule() {
         QCOMPARE(closer.boxes.size(), 1);
     }
     QTRY_VERIFY(main.isActiveWindow());
+    settle();
     QCOMPARE(main.activations, 1);
     QCOMPARE(tracker.focusedWindow(), &main);
 
     activate(stranger); // away and back while the main window was focused
     activate(main);
+    settle();
     QCOMPARE(main.activations, 1);
 
     activate(other); // another window of the program, then back
     QCOMPARE(tracker.focusedWindow(), &other);
     QCOMPARE(main.activations, 1);
     activate(main);
-    QCOMPARE(main.activations, 2);
+    QTRY_COMPARE(main.activations, 2);
 
     activate(other); // through a stranger's window back to the main window
     activate(stranger);
     QCOMPARE(tracker.focusedWindow(), &other);
     activate(main);
-    QCOMPARE(main.activations, 3);
+    QTRY_COMPARE(main.activations, 3);
 
     activate(other); // hiding the active window activates the main window
     other.hide();
     QTRY_VERIFY(main.isActiveWindow());
-    QCOMPARE(main.activations, 4);
+    QTRY_COMPARE(main.activations, 4);
 
     activate(other); // and so does closing it
     other.close();
     QTRY_VERIFY(main.isActiveWindow());
-    QCOMPARE(main.activations, 5);
+    QTRY_COMPARE(main.activations, 5);
+    settle();
     QCOMPARE(log.lines.count(QStringLiteral("activate")), 5);
 }
 
+void TestPlatform::pressIntoMainWindowActivatesFirst_data() {
+    QTest::addColumn<bool>("onAnswer");
+    QTest::addColumn<bool>("focusFirst");
+    QTest::addColumn<int>("activations"); // when the press is handled, and after
+    // The window manager passes the press on before or after it hands the
+    // main window the focus.
+    QTest::newRow("button, press first") << false << false << 2;
+    QTest::newRow("button, focus first") << false << true << 2;
+    // An answer is judged against the round on screen.
+    QTest::newRow("answer control, press first") << true << false << 1;
+    QTest::newRow("answer control, focus first") << true << true << 1;
+}
+
 void TestPlatform::pressIntoMainWindowActivatesFirst() {
+    QFETCH(bool, onAnswer);
+    QFETCH(bool, focusFirst);
+    QFETCH(int, activations);
     MainForm main;
     Form other(QStringLiteral("about"), 298, 213);
     activate(main);
     activate(other);
+    settle();
     QCOMPARE(main.activations, 1);
-    QTest::mouseClick(main.button, Qt::LeftButton);
-    QCOMPARE(main.activationsAtPress, QList<int>{2});
-    activate(main); // the focus that follows the press sets up nothing more
-    QCOMPARE(main.activations, 2);
+    QVERIFY(widgettest::clickIntoInactiveWindow(onAnswer ? main.answer : main.button, focusFirst));
+    QCOMPARE(main.activationsAtPress, QList<int>{activations});
+    // Nothing more follows: neither the focus nor the input after it.
+    QCOMPARE(main.activations, activations);
+    QCOMPARE(ActivationTracker::instance().focusedWindow(), &main);
+    QCOMPARE(main.answers, int(onAnswer));
+}
+
+void TestPlatform::secondPressOfADoubleClick_data() {
+    QTest::addColumn<QString>("how");  // "double click": as Qt tells one
+    QTest::addColumn<QString>("into"); // "same", "program's", "stranger's" window
+    QTest::addColumn<int>("after");    // ms after the first press
+    QTest::addColumn<int>("away");     // pixels away from the first press
+    QTest::addColumn<bool>("dropped");
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const int time = hints->mouseDoubleClickInterval();
+    const int distance = hints->mouseDoubleClickDistance();
+    QTest::newRow("double click") << "double click"
+                                  << "same" << 80 << 0 << true;
+    // The first press opened, or closed, a window of the program: the
+    // second one lands on another window.
+    QTest::newRow("into another window") << "press"
+                                         << "program's" << 80 << 0 << true;
+    QTest::newRow("a little away") << "press"
+                                   << "program's" << time - 1 << distance << true;
+    QTest::newRow("after the double-click time") << "press"
+                                                 << "program's" << time << 0 << false;
+    QTest::newRow("farther than the double-click distance")
+        << "press"
+        << "program's" << 80 << distance + 1 << false;
+    QTest::newRow("into a window not the program's") << "press"
+                                                     << "stranger's" << 80 << 0 << false;
+}
+
+// The second press of a double click into a window of the program presses
+// nothing; its release neither.
+void TestPlatform::secondPressOfADoubleClick() {
+    QFETCH(QString, how);
+    QFETCH(QString, into);
+    QFETCH(int, after);
+    QFETCH(int, away);
+    QFETCH(bool, dropped);
+    EventLog log;
+    Form first(QStringLiteral("first"), 300, 200);
+    Form second(QStringLiteral("second"), 300, 200);
+    QWidget stranger;
+    stranger.resize(300, 200);
+    QList<QPushButton*> buttons;
+    int clicks = 0;
+    for (QWidget* window :
+         {static_cast<QWidget*>(&first), static_cast<QWidget*>(&second), &stranger}) {
+        buttons.append(new Button(window, QStringLiteral("x"), 8, 8, 75, 25));
+        connect(buttons.last(), &QPushButton::clicked, [&] { ++clicks; });
+    }
+    activate(first);
+
+    const quint64 t = freshMouseTime();
+    sendMouse(buttons[0], QEvent::MouseButtonPress, t);
+    sendMouse(buttons[0], QEvent::MouseButtonRelease, t + 50);
+    QCOMPARE(clicks, 1);
+    QPushButton* target = buttons[into == QLatin1String("same")        ? 0
+                                  : into == QLatin1String("program's") ? 1
+                                                                       : 2];
+    const QEvent::Type type = how == QLatin1String("double click") ? QEvent::MouseButtonDblClick
+                                                                   : QEvent::MouseButtonPress;
+    // The windows overlap: the second press lands where the first did.
+    sendMouse(target, type, t + after, QPoint(away, 0), buttons[0]);
+    QCOMPARE(target->isDown(), !dropped);
+    sendMouse(target, QEvent::MouseButtonRelease, t + after + 50, QPoint(away, 0), buttons[0]);
+    QCOMPARE(clicks, dropped ? 1 : 2);
+    QCOMPARE(log.lines.count(QStringLiteral("second press")), int(dropped));
+}
+
+// A second press into the main window, to which the window manager then
+// hands the focus, leaves the focus with the window that the first press
+// opened; it sets up no round.
+void TestPlatform::secondPressKeepsTheOtherWindowInFront() {
+    MainForm main;
+    Form other(QStringLiteral("answer"), 298, 213);
+    activate(main);
+    ActivationTracker& tracker = ActivationTracker::instance();
+
+    const quint64 t = freshMouseTime();
+    sendMouse(main.answer, QEvent::MouseButtonPress, t);
+    sendMouse(main.answer, QEvent::MouseButtonRelease, t + 50);
+    other.show(); // the first press opens it, with the focus
+    other.raise();
+    tracker.activate(&other);
+    QTRY_VERIFY(other.isActiveWindow());
+    sendMouse(main.answer, QEvent::MouseButtonPress, t + 200);
+    sendMouse(main.answer, QEvent::MouseButtonRelease, t + 250);
+    main.activateWindow(); // the window manager's answer to the second press
+    settle();
+    QTRY_VERIFY(other.isActiveWindow());
+    settle();
+    QCOMPARE(main.answers, 1);
+    QCOMPARE(main.activations, 1);
+    QCOMPARE(tracker.focusedWindow(), &other);
+
+    // A click of its own afterwards is an answer again.
+    sendMouse(main.answer, QEvent::MouseButtonPress, t + 5000);
+    sendMouse(main.answer, QEvent::MouseButtonRelease, t + 5050);
+    activate(main);
+    settle();
+    QCOMPARE(main.answers, 2);
+    QCOMPARE(main.activations, 1);
 }
 
 void TestPlatform::verdictShownOnce() {

@@ -97,6 +97,35 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
+// Lets the program handle what it has posted to itself, as the event loop
+// does between two inputs.
+inline void settle() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A click on a control of a window that another window of the program has
+// the focus from: the window manager makes the control's window active and
+// passes the press on, in either order (focusFirst), then the release.
+inline bool clickIntoInactiveWindow(QWidget* control, bool focusFirst) {
+    QWidget* window = control->window();
+    QObject context;
+    if (focusFirst)
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &context,
+                         [&](QWindow* focused) {
+                             if (focused == window->windowHandle())
+                                 QTest::mousePress(control, Qt::LeftButton);
+                         });
+    else
+        QTest::mousePress(control, Qt::LeftButton);
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return false;
+    QTest::mouseRelease(control, Qt::LeftButton);
+    settle();
+    return true;
+}
+
 // Every pixel of the image has this colour.
 inline bool allPixels(const QImage& image, QColor colour) {
     for (int y = 0; y < image.height(); ++y)
