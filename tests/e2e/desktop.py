@@ -438,6 +438,9 @@ def _end_all():
     reaper.end_marked(os.environ[RUN_MARKER])
     for folder in _folders:
         shutil.rmtree(folder, ignore_errors=True)
+    # The reaper's last look, waited for: a reaper still at work as the run
+    # ends would count as a process the run left behind.
+    reaper.finish(_reaper_pipe)
 
 
 def _on_sigterm(signum, frame):

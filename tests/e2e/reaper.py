@@ -71,16 +71,35 @@ def end_marked(value, grace=2.0):
     return found
 
 
+_started = []
+
+
 def start(value, folder):
     """Starts the reaper for the run of this process; returns the pipe's
     write end, which this process keeps open until it ends."""
     read_end, write_end = os.pipe()
     env = {k: v for k, v in os.environ.items() if k != MARKER}
-    subprocess.Popen([sys.executable, os.path.abspath(__file__), value, folder],
-                     stdin=read_end, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                     env=env, start_new_session=True, cwd="/")
+    _started.append(subprocess.Popen(
+        [sys.executable, os.path.abspath(__file__), value, folder],
+        stdin=read_end, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        env=env, start_new_session=True, cwd="/"))
     os.close(read_end)
     return write_end
+
+
+def finish(write_end, timeout=30):
+    """At the run's own end: lets the reaper go through the run's processes
+    and folder once more and waits for it, so that it is gone, not still
+    busy, when the run's process ends."""
+    try:
+        os.close(write_end)
+    except OSError:
+        pass
+    for proc in _started:
+        try:
+            proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            pass
 
 
 def main():
