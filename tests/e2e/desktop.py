@@ -662,12 +662,15 @@ class Desktop:
                 raise RuntimeError(f"{wm} ended at start" + self._log_tail("wm.log"))
             return self._wm_manages_the_screen()
 
-        # Openbox can name itself on the root window and then answer no
-        # event at all, idle in its loop, so that the first program's window
-        # is never managed nor shown (seen under load, about one desktop in
-        # ten). A request that only a working loop answers, one desktop
-        # more and then the configured one again, tells; a window manager
-        # that does not answer it is started afresh.
+        # Openbox can name itself on the root window and then sleep in its
+        # loop on requests that came while it was starting (read from the
+        # connection during start-up, never handled), so that the first
+        # program's window is never managed nor shown (under load, one
+        # start in three). The next request that reaches its connection
+        # wakes it and it handles them all. So the harness asks for one
+        # desktop more and then the configured one again, repeating each
+        # request until openbox has done it; a window manager that does
+        # not answer even then is started afresh.
         attempts = 3 if wm.name == "openbox" else 1
         for attempt in range(1, attempts + 1):
             with open(os.path.join(self._tmp, "wm.log"), "ab") as log:
@@ -687,9 +690,18 @@ class Desktop:
                                         check=False)
 
         for n in (2, 1):
-            self.run(["xdotool", "set_num_desktops", str(n)])
+            asked = {"at": 0.0}
+
+            def done():
+                if desktops(n):
+                    return True
+                if time.monotonic() - asked["at"] > 1:
+                    self.run(["xdotool", "set_num_desktops", str(n)])
+                    asked["at"] = time.monotonic()
+                return False
+
             try:
-                wait_until(lambda: desktops(n), 10, f"openbox to have {n} desktops")
+                wait_until(done, 20, f"openbox to have {n} desktops")
             except AssertionError:
                 return False
         return True
