@@ -56,6 +56,9 @@ void ActivationTracker::addWindow(QWidget* window) {
 
 void ActivationTracker::setMainWindow(QWidget* window, std::function<void()> onActivate) {
     addWindow(window);
+    // An activation still waiting belonged to the main window before.
+    dropPendingActivation();
+    m_keep = nullptr;
     m_main = window;
     m_onActivate = std::move(onActivate);
 }

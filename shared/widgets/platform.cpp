@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "displaycheck.h"
+#include "events.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -11,7 +12,9 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
+#include <QStyleHints>
 #include <QTranslator>
 #include <QWidget>
 
@@ -68,6 +71,11 @@ protected:
 // wherever the focus has gone since the first press: a press that closed a
 // box or a window presses nothing behind it. Letters, digits and spaces
 // typed into a text field repeat as usual.
+//
+// A double press is one press, as a double click is one click: when Enter
+// or Space closed the window it was pressed in, the same key pressed again
+// within the desktop's key interval (QStyleHints) reaches no other window.
+// It would press a button of a round that has only just been set up.
 class HeldKeys final : public QObject {
 public:
     using QObject::QObject;
@@ -89,15 +97,49 @@ protected:
         const bool repeated =
             key->isAutoRepeat() || (key->timestamp() != 0 && key->timestamp() == m_releasedAt &&
                                     key->nativeScanCode() == m_releasedCode);
-        if (!repeated || !pressesSomething(*key))
+        if (!pressesSomething(*key))
             return false;
-        // A shortcut that a repeat would set off is overridden, so that
+        if (!repeated && !isSecondPress(*key))
+            return false;
+        // A shortcut that the press would set off is overridden, so that
         // it comes as a key press, which goes no further.
         event->accept();
         return true;
     }
 
 private:
+    // The press (seen once for its shortcut and once or more on its way to
+    // the focused widget's parents, all with one time) follows a press of
+    // the same key that closed its window.
+    bool isSecondPress(const QKeyEvent& key) {
+        const quint64 time = key.timestamp();
+        if (time == 0 || !isButtonKey(key.key()))
+            return false; // made up by the program, or a key of another kind
+        const int code = key.key() == Qt::Key_Enter ? int(Qt::Key_Return) : key.key();
+        if (time == m_pressedAt && code == m_pressedKey)
+            return m_dropped;
+        // The window that the key goes to (the event itself may be on its
+        // way through the window system's window first).
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* window = focus ? focus->window() : QApplication::activeWindow();
+        const quint64 interval = QGuiApplication::styleHints()->keyboardInputInterval();
+        // After a double press the next press starts anew.
+        const bool second = !m_dropped && code == m_pressedKey && time > m_pressedAt &&
+                            time - m_pressedAt < interval &&
+                            (!m_pressedIn || !m_pressedIn->isVisible()) && window != m_pressedIn;
+        if (second)
+            qCDebug(lcEvents, "second key press");
+        m_pressedKey = code;
+        m_pressedAt = time;
+        m_pressedIn = window;
+        m_dropped = second;
+        return second;
+    }
+
+    static bool isButtonKey(int key) {
+        return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    }
+
     static bool pressesSomething(const QKeyEvent& key) {
         switch (key.key()) {
         case Qt::Key_Return:
@@ -119,6 +161,11 @@ private:
 
     quint32 m_releasedCode = 0;
     quint64 m_releasedAt = 0;
+    // The last press of Enter or Space: its key, time and window.
+    int m_pressedKey = 0;
+    quint64 m_pressedAt = 0;
+    QPointer<QWidget> m_pressedIn;
+    bool m_dropped = false;
 };
 
 } // namespace

@@ -39,7 +39,10 @@ order. assert_no_event() looks after the position and does not move it.
 Every wait polls the X server or the log until a deadline (TIMEOUT, 30 s
 unless VEXILO_E2E_TIMEOUT says otherwise: generous, for a loaded machine;
 a wait that succeeds ends as soon as it can); the only fixed pauses are the
-short settle of assert_no_event() and a key held down (hold_key()). A timed-out wait lists the visible
+short settle of assert_no_event(), a key held down (hold_key()) and the
+pause of a user who reads a new window before pressing the same key again
+(key(): Enter or Space pressed again within KEY_INTERVAL, which the
+programs take for a double press). A timed-out wait lists the visible
 windows and saves a screenshot named after the test.
 
 The harness acts only on the X server's and the window manager's own
@@ -118,6 +121,11 @@ SCREEN_SIZE = (1024, 768)
 # not take longer for it.
 TIMEOUT = float(os.environ.get("VEXILO_E2E_TIMEOUT") or 30.0)
 SETTLE = 0.75
+# The programs take Enter or Space pressed again within the desktop's key
+# interval (Qt's keyboardInputInterval, 400 ms) into another window for a
+# double press, which presses nothing: key() lets this much time pass
+# between two such presses.
+KEY_INTERVAL = 0.5
 SKIP_EXIT_CODE = 77
 EVENT_PREFIX = "vexilo.events: "
 
@@ -569,6 +577,7 @@ class Desktop:
         self._tmp = None
         self._others = []
         self._programs = []
+        self._pressed = {}  # key -> when key() last pressed it
         self.test_name = "desktop"  # names the screenshot of a timed-out wait
 
     def __enter__(self):
@@ -829,15 +838,24 @@ class Desktop:
 
     # Input: real X events, through XTEST
 
-    def key(self, *keys):
+    def key(self, *keys, delay=None):
         """Presses keys (xdotool names: Escape, Return, space, Tab, shift+Tab,
-        alt+k, Left, ...) one after another; they go to the focused window.
-        Waits first until the input focus is in the active window: keys
-        never go to a window that is losing the focus or not yet given it."""
+        alt+k, Left, ...) one after another, `delay` ms apart (xdotool's
+        12 by default); they go to the focused window. Waits first until
+        the input focus is in the active window: keys never go to a window
+        that is losing the focus or not yet given it."""
         wait_until(self.settled_active_window, TIMEOUT,
                    "the input focus to be in the active window before keys "
                    + " ".join(keys), self._describe_windows)
-        self.run(["xdotool", "key", "--clearmodifiers", *keys])
+        pace = ["--delay", str(delay)] if delay is not None else []
+        if delay is None and keys and keys[0] in ("Return", "KP_Enter", "space"):
+            # A user reads the window that the last press opened before
+            # pressing the same key again.
+            since = time.monotonic() - self._pressed.get(keys[0], -KEY_INTERVAL)
+            if since < KEY_INTERVAL:
+                time.sleep(KEY_INTERVAL - since)
+        self.run(["xdotool", "key", "--clearmodifiers", *pace, *keys])
+        self._pressed[keys[-1]] = time.monotonic()
 
     def hold_key(self, key, seconds):
         """Holds a key down (an xdotool name) for `seconds`, as a user who

@@ -238,6 +238,17 @@ class NameflagTest(desktop.DesktopTestCase):
         self.assertEqual(app.count(r"^answer"), 1)
         self.assertTrue(app.running)
 
+    def test_a_quick_double_enter_in_the_wrong_answer_box_answers_nothing_more(self):
+        app, main, target = self.start()
+        self.wrong_answer_box(app, main, target)
+        self.desktop.key("Return", "Return", delay=120)
+        app.wait_event(r"^message closed$")
+        app.wait_event(ROUND)
+        app.wait_event(r"^second key press$")
+        main.wait_active()
+        app.assert_no_event(r"^(answer|message|activate|round|exit)")
+        self.assertEqual(app.count(r"^answer"), 1)
+
     def test_a_double_click_on_the_boxs_ok_answers_nothing_more(self):
         app, main, target = self.start()
         box = self.wrong_answer_box(app, main, target)

@@ -703,7 +703,7 @@ void TestFindFlag::pictureMissingMidRound() {
         QTRY_VERIFY(program.aboutWindow.isActiveWindow());
         QTest::mouseClick(program.aboutWindow.okButton(), Qt::LeftButton);
         QTRY_VERIFY(program.mainWindow.isActiveWindow());
-        QCOMPARE(closer.boxes.size(), 1);
+        QTRY_COMPARE(closer.boxes.size(), 1); // the activation's round
         QCOMPARE(closer.boxes[0].text,
                  "Problemy w folderze " + QDir(data.path()).filePath(QStringLiteral("nato!")));
         QCOMPARE(program.score(), (QStringList{"0", "0", "0", "0"}));
@@ -823,6 +823,7 @@ void TestFindFlag::answerPictureMissing() {
     QTRY_VERIFY(program.answerWindow.isActiveWindow());
     QTest::mouseClick(program.answerWindow.okButton(), Qt::LeftButton);
     QTRY_VERIFY(program.mainWindow.isActiveWindow());
+    QTRY_COMPARE(program.mainWindow.targetName()->caption(), nameOf(3)); // the activation's round
     for (int i = 0; i < 9; ++i)
         program.click(1);
     QCOMPARE(program.score(), (QStringList{"10", "9", "1", "90"}));

@@ -11,6 +11,7 @@
 #include "widgettest.h"
 
 #include <QBuffer>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontInfo>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleHints>
@@ -76,6 +78,8 @@ private Q_SLOTS:
     void heldKeyPressesOnce_data();
     void heldKeyPressesOnce();
     void heldKeyTypesInATextField();
+    void doubleKeyPressIsOnePress_data();
+    void doubleKeyPressIsOnePress();
     void formPlacement();
 
     void activationRule();
@@ -758,6 +762,67 @@ void TestPlatform::heldKeyTypesInATextField() {
         QCoreApplication::sendEvent(&field, &event);
     }
     QCOMPARE(field.text(), QStringLiteral("aaaa"));
+}
+
+void TestPlatform::doubleKeyPressIsOnePress_data() {
+    QTest::addColumn<int>("secondKey");
+    QTest::addColumn<bool>("closes"); // the first press closes the box it was pressed in
+    QTest::addColumn<int>("gap");     // ms between the presses
+    QTest::addColumn<QStringList>("pressed");
+    const int enter = Qt::Key_Return;
+    const QString ok = QStringLiteral("OK");
+    const QString one = QStringLiteral("1 (ONE)");
+    QTest::newRow("Enter again at once") << enter << true << 150 << QStringList{ok};
+    QTest::newRow("keypad Enter after Enter")
+        << int(Qt::Key_Enter) << true << 150 << QStringList{ok};
+    QTest::newRow("Enter again after a while") << enter << true << 600 << QStringList{ok, one};
+    QTest::newRow("another key") << int(Qt::Key_Space) << true << 150 << QStringList{ok, one};
+    QTest::newRow("into the same box") << enter << false << 150 << QStringList{ok, ok};
+}
+
+// Enter pressed twice at once in a box that the first press closes presses
+// nothing behind the box: the round there has only just been set up.
+void TestPlatform::doubleKeyPressIsOnePress() {
+    QFETCH(int, secondKey);
+    QFETCH(bool, closes);
+    QFETCH(int, gap);
+    QFETCH(QStringList, pressed);
+    KeyboardForm form;
+    form.first->setFocus();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QDialog box;
+    auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, &box, [&] {
+        form.pressed.append(ok->text());
+        if (closes)
+            box.hide();
+    });
+    box.show();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    ok->setFocus();
+    QCOMPARE(QApplication::focusWidget(), ok);
+
+    const auto press = [](int key, quint64 time) {
+        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+        QWidget* focus = QApplication::focusWidget();
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, Qt::NoModifier, 36, 0, 0, text);
+            event.setTimestamp(type == QEvent::KeyPress ? time : time + 40);
+            QCoreApplication::sendEvent(focus, &event);
+        }
+    };
+    press(Qt::Key_Return, 1000);
+    if (closes) {
+        form.activateWindow();
+        QTRY_VERIFY(form.isActiveWindow());
+    }
+    press(secondKey, 1000 + gap);
+    QCOMPARE(form.pressed, pressed);
+
+    press(secondKey, 3000); // a press after the double press presses as usual
+    QCOMPARE(form.pressed.size(), pressed.size() + 1);
 }
 
 void TestPlatform::formPlacement() {
