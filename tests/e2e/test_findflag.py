@@ -238,8 +238,19 @@ class FindflagTest(desktop.DesktopTestCase):
         spot = next((x, y) for x in range(20, 170, 10) for y in (354, 386, 418, 450)
                     if not any(about.covers(g.x + x + dx, g.y + y + dy)
                                for dx in (-m, 0, m) for dy in (-m, 0, m)))
+        seen = len(app.events())
         main.click(*spot)
-        app.wait_event(r"^activate$")
+        try:
+            app.wait_event(r"^activate$", timeout=10)
+        except AssertionError:
+            # Mutter has once (on a desktop just started, under load) taken
+            # such a click for nothing: the about window kept the focus and
+            # the program saw no press at all. Only then, once more.
+            if (self.desktop.window_manager.name != "mutter" or len(app.events()) != seen
+                    or not about.is_active()):
+                raise
+            main.click(*spot)
+            app.wait_event(r"^activate$")
         next_round(app)
         main.wait_active()
         app.assert_no_event(NEW_ROUND)
