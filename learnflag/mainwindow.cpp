@@ -322,7 +322,10 @@ void MainWindow::savePdfAs(Material material) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(QString::fromUtf16(texts.fileName).arg(test.variant));
+    QString name = QString::fromUtf16(texts.fileName);
+    if (material == Material::Test)
+        name = name.arg(test.variant); // the variant names the test's file
+    dialog.selectFile(name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString chosen = dialog.selectedFiles().constFirst();

@@ -30,6 +30,16 @@ MENUS = {
 
 
 class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
+    def quit(self, app):
+        """Ends learnflag by its close box and checks that it ends well. Not
+        by Ctrl+Q: Qt's bridge to the accessibility bus holds each key
+        event until the bus has seen it, and what it holds at the program's
+        end, or for a window that has gone, it drops unfreed (Qt's leak,
+        which LeakSanitizer would report against the sanitized build now
+        and then)."""
+        app.window(MAIN_TITLE).click_close_box()
+        self.assertEqual(app.wait_exit(), 0)
+
     def test_chart_reads_as_a_list_that_keeps_the_names_while_they_are_hidden(self):
         app = self.start_program("learnflag")
         app.window(MAIN_TITLE).wait_active()
@@ -79,8 +89,7 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
         app.wait_event(r"^names shown$")
         atspi.wait_until(lambda: names() == NAMES, "the names back on every item")
 
-        self.desktop.key("ctrl+q")
-        self.assertEqual(app.wait_exit(), 0)
+        self.quit(app)
 
     def test_group_headings_read_as_labels_beside_the_list(self):
         app = self.start_program("learnflag")
@@ -91,8 +100,7 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
             with self.subTest(heading=heading):
                 label = main.find(role="label", name=heading)
                 self.assertNotIn(label, items)
-        self.desktop.key("ctrl+q")
-        self.assertEqual(app.wait_exit(), 0)
+        self.quit(app)
 
     def test_each_menu_opens_with_a_key_of_its_own(self):
         app = self.start_program("learnflag")
@@ -118,8 +126,7 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
                 atspi.wait_until(lambda: not open_menus(), f"the menu {title} to close")
                 # Out of the menu bar too, where Escape leaves the focus on it.
                 self.desktop.key("Escape")
-        self.desktop.key("ctrl+q")
-        self.assertEqual(app.wait_exit(), 0)
+        self.quit(app)
 
     def test_test_dialog_names_its_fields_in_polish(self):
         # The test's dialog as a screen reader reads it: the count named by
@@ -138,7 +145,7 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
         dialog.find(role="spin button", name="Wariant")
         buttons = {b.name for b in dialog.find_all(role="push button")}
         self.assertEqual(buttons, {"OK", "Anuluj"})
-        self.desktop.key("Escape")
+        dialog.find(role="push button", name="Anuluj").press()
         # Cancelled, the dialog is gone from the bus.
         root = self.application(app)
         atspi.wait_until(
@@ -146,8 +153,7 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
             "the dialog to close")
         window.wait_active()
         app.assert_no_event(r"^(test|pdf|message)")
-        self.desktop.key("ctrl+q")
-        self.assertEqual(app.wait_exit(), 0)
+        self.quit(app)
 
     def test_save_dialog_speaks_polish_whatever_the_locale(self):
         # Qt's own file dialog, as a screen reader reads its buttons: in
@@ -166,7 +172,12 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
                 self.assertFalse({"Save", "Cancel", "Speichern", "Abbrechen"} & buttons)
                 if locale != "C.UTF-8":
                     self.desktop.screenshot("learnflag-save-dialog")
-                self.desktop.key("Escape")
+                # Cancelled through the bus, as a screen reader's user
+                # presses a button. (A key that closes the dialog would do
+                # as well, but Qt's bridge to the bus drops the copy of its
+                # release that it held for the closed dialog unfreed: Qt's
+                # leak, which LeakSanitizer would report now and then.)
+                dialog.find(role="push button", name="Anuluj").press()
                 # Cancelled, the dialog is gone from the bus.
                 root = self.application(app)
                 atspi.wait_until(
@@ -175,8 +186,7 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
                     "the dialog to close")
                 window.wait_active()
                 app.assert_no_event(r"^(pdf|message)")
-                self.desktop.key("ctrl+q")
-                self.assertEqual(app.wait_exit(), 0)
+                self.quit(app)
 
 
 if __name__ == "__main__":
