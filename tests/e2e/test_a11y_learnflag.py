@@ -115,6 +115,12 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
         def open_menus():
             return [title for title in MENUS if popup(title).showing]
 
+        def focused():
+            import pyatspi
+
+            return [n for n in main.walk() if n.has_state(pyatspi.STATE_FOCUSED)]
+
+        before = atspi.wait_until(focused, "a control of the window to have the focus")
         for title, (keys, first_item) in MENUS.items():
             with self.subTest(title):
                 window.wait_active()
@@ -124,8 +130,14 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
                 self.assertEqual(popup(title).children[0].name, first_item)
                 self.desktop.key("Escape")
                 atspi.wait_until(lambda: not open_menus(), f"the menu {title} to close")
-                # Out of the menu bar too, where Escape leaves the focus on it.
+                # Out of the menu bar too, where Escape leaves the focus on
+                # it, and back to the control that had it. (Qt's bridge to
+                # the bus holds a key back until the bus has seen it, while
+                # a menu's key is a shortcut that does not wait: a menu
+                # opened before this Escape came would close at once.)
                 self.desktop.key("Escape")
+                atspi.wait_until(lambda: focused() == before,
+                                 "the focus to come back from the menu bar")
         self.quit(app)
 
     def test_test_dialog_names_its_fields_in_polish(self):

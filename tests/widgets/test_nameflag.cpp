@@ -451,7 +451,7 @@ void TestNameFlag::aboutWindow() {
     QTRY_VERIFY(form.isActiveWindow());
 
     // Back in the main window: a new round, the score as it was.
-    QCOMPARE(log.lines.count(QStringLiteral("activate")), 2);
+    QTRY_COMPARE(log.lines.count(QStringLiteral("activate")), 2);
     QCOMPARE(rounds(log.lines).last(), QStringLiteral("round target=6"));
     QCOMPARE(form.rounds().targetIndex(), 6);
     QCOMPARE(program.shown(), colourOf(6));
