@@ -87,7 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         vexilo::stretchPicture(image, BoxSize))
         finding("a picture stretched as it is read unlike the one read whole");
 
+    // Kept, so that the reads above are not optimised away.
     static volatile std::uint32_t sink;
     sink = sum;
+    static_cast<void>(sink);
     return 0;
 }
