@@ -72,10 +72,12 @@ protected:
 // box or a window presses nothing behind it. Letters, digits and spaces
 // typed into a text field repeat as usual.
 //
-// A double press is one press, as a double click is one click: when Enter
-// or Space closed the window it was pressed in, the same key pressed again
-// within the desktop's key interval (QStyleHints) reaches no other window.
-// It would press a button of a round that has only just been set up.
+// A double press is one press, as a double click is one click: Enter or
+// Space pressed again within the desktop's key interval (QStyleHints)
+// reaches no other window than the first press went to. When the first
+// closed its window, the second would press a button of a round that has
+// only just been set up; when it opened one (the wrong-answer box, the
+// answer window), the second would close it unread.
 class HeldKeys final : public QObject {
 public:
     using QObject::QObject;
@@ -110,7 +112,7 @@ protected:
 private:
     // The press (seen once for its shortcut and once or more on its way to
     // the focused widget's parents, all with one time) follows a press of
-    // the same key that closed its window.
+    // the same key into another window.
     bool isSecondPress(const QKeyEvent& key) {
         const quint64 time = key.timestamp();
         if (time == 0 || !isButtonKey(key.key()))
@@ -125,8 +127,7 @@ private:
         const quint64 interval = QGuiApplication::styleHints()->keyboardInputInterval();
         // After a double press the next press starts anew.
         const bool second = !m_dropped && code == m_pressedKey && time > m_pressedAt &&
-                            time - m_pressedAt < interval &&
-                            (!m_pressedIn || !m_pressedIn->isVisible()) && window != m_pressedIn;
+                            time - m_pressedAt < interval && window != m_pressedIn;
         if (second)
             qCDebug(lcEvents, "second key press");
         m_pressedKey = code;

@@ -765,26 +765,31 @@ void TestPlatform::heldKeyTypesInATextField() {
 }
 
 void TestPlatform::doubleKeyPressIsOnePress_data() {
+    QTest::addColumn<QString>("first"); // what the first press, Enter, does
     QTest::addColumn<int>("secondKey");
-    QTest::addColumn<bool>("closes"); // the first press closes the box it was pressed in
-    QTest::addColumn<int>("gap");     // ms between the presses
+    QTest::addColumn<int>("gap"); // ms between the presses
     QTest::addColumn<QStringList>("pressed");
     const int enter = Qt::Key_Return;
     const QString ok = QStringLiteral("OK");
     const QString one = QStringLiteral("1 (ONE)");
-    QTest::newRow("Enter again at once") << enter << true << 150 << QStringList{ok};
+    QTest::newRow("Enter again at once") << "closes the box" << enter << 150 << QStringList{ok};
     QTest::newRow("keypad Enter after Enter")
-        << int(Qt::Key_Enter) << true << 150 << QStringList{ok};
-    QTest::newRow("Enter again after a while") << enter << true << 600 << QStringList{ok, one};
-    QTest::newRow("another key") << int(Qt::Key_Space) << true << 150 << QStringList{ok, one};
-    QTest::newRow("into the same box") << enter << false << 150 << QStringList{ok, ok};
+        << "closes the box" << int(Qt::Key_Enter) << 150 << QStringList{ok};
+    QTest::newRow("Enter again after a while")
+        << "closes the box" << enter << 600 << QStringList{ok, one};
+    QTest::newRow("another key") << "closes the box" << int(Qt::Key_Space) << 150
+                                 << QStringList{ok, one};
+    QTest::newRow("into the box the first opened")
+        << "opens the box" << enter << 150 << QStringList{one};
+    QTest::newRow("into the same box") << "stays in the box" << enter << 150 << QStringList{ok, ok};
 }
 
-// Enter pressed twice at once in a box that the first press closes presses
-// nothing behind the box: the round there has only just been set up.
+// Enter pressed twice at once reaches only the window the first press went
+// to: behind a box that the first closed the round has only just been set
+// up, and a box that the first opened would close unread.
 void TestPlatform::doubleKeyPressIsOnePress() {
+    QFETCH(QString, first);
     QFETCH(int, secondKey);
-    QFETCH(bool, closes);
     QFETCH(int, gap);
     QFETCH(QStringList, pressed);
     KeyboardForm form;
@@ -796,13 +801,19 @@ void TestPlatform::doubleKeyPressIsOnePress() {
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, &box, [&] {
         form.pressed.append(ok->text());
-        if (closes)
+        if (first == QLatin1String("closes the box"))
             box.hide();
     });
-    box.show();
-    QVERIFY(QTest::qWaitForWindowActive(&box));
-    ok->setFocus();
-    QCOMPARE(QApplication::focusWidget(), ok);
+    const auto showBox = [&] {
+        box.show();
+        box.activateWindow();
+    };
+    if (first == QLatin1String("opens the box"))
+        connect(form.first, &QPushButton::clicked, &box, showBox);
+    else
+        showBox();
+    QTRY_VERIFY(first == QLatin1String("opens the box") ? form.isActiveWindow()
+                                                        : box.isActiveWindow());
 
     const auto press = [](int key, quint64 time) {
         const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
@@ -814,12 +825,16 @@ void TestPlatform::doubleKeyPressIsOnePress() {
         }
     };
     press(Qt::Key_Return, 1000);
-    if (closes) {
+    if (first == QLatin1String("closes the box")) {
         form.activateWindow();
         QTRY_VERIFY(form.isActiveWindow());
+    } else {
+        QTRY_VERIFY(box.isActiveWindow());
+        ok->setFocus();
     }
     press(secondKey, 1000 + gap);
     QCOMPARE(form.pressed, pressed);
+    QCOMPARE(box.isVisible(), first != QLatin1String("closes the box"));
 
     press(secondKey, 3000); // a press after the double press presses as usual
     QCOMPARE(form.pressed.size(), pressed.size() + 1);
