@@ -13,6 +13,7 @@
 //   message "<title>" "<text>"        a message box opens
 //   message closed                    ... and closes again
 //   second press                      the second press of a double click, dropped
+//   second key press                  a quick second Enter or Space, dropped
 //   exit                              the program asks to end
 // learnflag's:
 //   chart pictures=32 unreadable=<n>  the chart has its pictures, before its first paint

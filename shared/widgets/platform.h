@@ -39,7 +39,8 @@ namespace vexilo {
 // and the decimal separator. Windows are not closed by Qt's "last window
 // closed" rule; a program ends through ShowVerdict. A key held down presses
 // once: the repeats of Enter, Space, Escape, a letter or a digit reach no
-// window (typing into a text field aside).
+// window (typing into a text field aside); and a quick second Enter or
+// Space reaches no other window than the first press went to.
 void initPlatform(QApplication& app);
 
 // Qt's own texts in Polish (Qt's translation qtbase_pl), as initPlatform()

@@ -844,9 +844,7 @@ class Desktop:
         12 by default); they go to the focused window. Waits first until
         the input focus is in the active window: keys never go to a window
         that is losing the focus or not yet given it."""
-        wait_until(self.settled_active_window, TIMEOUT,
-                   "the input focus to be in the active window before keys "
-                   + " ".join(keys), self._describe_windows)
+        self._wait_focus_settled("keys " + " ".join(keys))
         pace = ["--delay", str(delay)] if delay is not None else []
         if delay is None and keys and keys[0] in ("Return", "KP_Enter", "space"):
             # A user reads the window that the last press opened before
@@ -862,16 +860,19 @@ class Desktop:
         leans on it, and lets it go: the X server repeats it meanwhile (a
         release and a press at one time, after its repeat delay). Like
         key(), it waits first until the input focus is in the active
-        window. The hold is the one pause besides assert_no_event's settle:
-        its length is what is being tested."""
-        wait_until(self.settled_active_window, TIMEOUT,
-                   f"the input focus to be in the active window before holding {key}",
-                   self._describe_windows)
+        window. The hold is a fixed pause: its length is what is being
+        tested."""
+        self._wait_focus_settled(f"holding {key}")
         self.run(["xdotool", "keydown", "--clearmodifiers", key])
         try:
             time.sleep(seconds)
         finally:
             self.run(["xdotool", "keyup", key])
+
+    def _wait_focus_settled(self, before):
+        wait_until(self.settled_active_window, TIMEOUT,
+                   f"the input focus to be in the active window before {before}",
+                   self._describe_windows)
 
     def move_pointer(self, x, y):
         # Without --sync, which waits forever when the pointer is already there;
