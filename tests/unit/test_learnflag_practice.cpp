@@ -438,7 +438,7 @@ void TestLearnFlagPractice::wrongChoices_data() {
     QTest::addColumn<Greys>("greys");
     QTest::addColumn<QList<QList<int>>>("confusions"); // shown, taken, count
     QTest::addColumn<QList<int>>("choices");
-    // PORT (22) is asked. Near it in looks: 25, then 3, then 7, then 30.
+    // Place 22 is asked. Near it in looks: 25, then 3, then 7, then 30.
     const QMap<int, int> near = {{22, 128}, {25, 136}, {3, 146}, {7, 158}, {30, 172}};
     QTest::newRow("the most alike") << near << QList<QList<int>>{} << QList<int>{25, 3, 7};
     QTest::newRow("confused, the most often first")
@@ -616,8 +616,8 @@ void TestLearnFlagPractice::writtenBack_data() {
             "flags": {"PORT": {"box": 2, "due": "2026-12-20", "right": 5, "wrong": 3,
                                "confusions": {"STARBOARD": 2}, "note": "red", "seen": [1, 2.5, null, true]}},
             "series": [{"date": "2026-12-18", "asked": 20, "right": 15, "minutes": 4.5, "place": "szkoła"}]})");
-QTest::newRow("a flag that is none of the 32, and a confusion with one")
-    << QByteArray(R"({"format": "vexilo-progress", "version": 1, "learner": "Ala",
+    QTest::newRow("a flag that is none of the 32, and a confusion with one")
+        << QByteArray(R"({"format": "vexilo-progress", "version": 1, "learner": "Ala",
             "flags": {"KITE": {"box": 3, "due": "2026-12-20", "right": 1, "wrong": 0, "confusions": {}},
                       "PORT": {"box": 1, "due": "2026-12-18", "right": 0, "wrong": 1, "confusions": {"KITE": 1}}},
             "series": []})");
