@@ -51,9 +51,8 @@ void recordAnswer(Progress& progress, const Answer& answer, QDate today) {
     FlagProgress& flag = progress.flags[flagName(answer.asked)];
     if (answer.right()) {
         ++flag.right;
+        // A new flag counts as in box 1; box 5 is as high as it goes.
         flag.box = std::clamp(flag.box, FirstBox, TopBox - 1) + 1;
-        if (flag.box > TopBox)
-            flag.box = TopBox;
     } else {
         ++flag.wrong;
         flag.box = FirstBox;
