@@ -11,7 +11,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QLockFile>
+
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace learnflag;
 using Status = LearnerStore::Status;
@@ -77,6 +82,7 @@ private Q_SLOTS:
     void untouchable();
     void unwritableFolder();
     void twoWriters();
+    void lockOfAKilledWindow();
     void fullDisk();
 
     void report();
@@ -363,6 +369,33 @@ void TestLearnFlagProgressFiles::twoWriters() {
     QCOMPARE(progress.flag(22).answers(), Answers);
     QCOMPARE(progress.series.size(), 2 * Answers / 20);
     QCOMPARE(filesIn(folder.path()).size(), 1);
+}
+
+void TestLearnFlagProgressFiles::lockOfAKilledWindow() {
+    // A window killed while it wrote leaves its lock behind: the next
+    // answer takes it over and is written, and no lock stays.
+    QTemporaryDir folder;
+    const LearnerStore store(folder.path());
+    const QString name = QStringLiteral("Ala");
+    QVERIFY(store.recordAnswer(name, {1, 1}, Today).ok());
+    const QString lockFile = store.fileFor(name) + QStringLiteral(".lock");
+    const pid_t child = fork();
+    if (child == 0) {
+        // Locks and ends at once, as SIGKILL ends a process: no destructor
+        // runs to take the lock away.
+        QLockFile lock(lockFile);
+        _exit(lock.tryLock(0) ? 0 : 1);
+    }
+    QVERIFY(child > 0);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QVERIFY(QFileInfo::exists(lockFile));
+
+    const LearnerStore::Result result = store.recordAnswer(name, {1, 1}, Today);
+    QVERIFY2(result.ok(), qPrintable(result.message));
+    QCOMPARE(result.progress.answers(), 2);
+    QVERIFY(!QFileInfo::exists(lockFile));
 }
 
 void TestLearnFlagProgressFiles::fullDisk() {
