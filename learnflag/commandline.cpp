@@ -117,7 +117,7 @@ void addOptions(QCommandLineParser& parser) {
                         "(pliki albo foldery, z których brane są pliki *.json). Pliku, którego "
                         "nie da się odczytać, raport nie obejmuje, ale go wymienia.")},
     });
-    parser.addPositionalArgument(QStringLiteral("pliki"),
+    parser.addPositionalArgument(QStringLiteral("PLIK_LUB_FOLDER"),
                                  QStringLiteral("Z --report: pliki postępów i foldery z nimi."),
                                  QStringLiteral("[PLIK_LUB_FOLDER...]"));
 }

@@ -28,9 +28,17 @@ int Progress::answers() const {
 
 QDate Progress::lastPractice() const {
     QDate last;
-    for (const SeriesRecord& record : series) {
-        if (record.date.isValid() && (!last.isValid() || record.date > last))
-            last = record.date;
+    const auto later = [&last](QDate date) {
+        if (date.isValid() && (!last.isValid() || date > last))
+            last = date;
+    };
+    for (const SeriesRecord& record : series)
+        later(record.date);
+    if (series.isEmpty()) {
+        for (const FlagProgress& flag : flags) {
+            if (flag.box != NewBox && flag.due.isValid())
+                later(flag.due.addDays(-intervalOfBox(flag.box)));
+        }
     }
     return last;
 }

@@ -183,6 +183,13 @@ class ReportTest(unittest.TestCase):
                                           "raport.pdf", "runtime"])
         self.assertEqual(len(self.listing(self.klasa)), 5)
 
+    def test_help(self):
+        status, out, err = self.run_program("--help")
+        self.assertEqual((status, err), (0, ""))
+        for text in ("learnflag --pdf PLIK --report PLIK_LUB_FOLDER...", "--report",
+                     "raport klasy z plików postępów uczniów", "[PLIK_LUB_FOLDER...]"):
+            self.assertIn(text, out)
+
     def test_statuses(self):
         old = self.path("raport.pdf")
         empty = self.path("pusty")

@@ -126,6 +126,7 @@ private Q_SLOTS:
     void wrongChoicesOfTheFlags();
 
     void confusionsOfALearner();
+    void lastPractice();
 
     void exampleFile();
     void writtenBack_data();
@@ -572,6 +573,21 @@ void TestLearnFlagPractice::confusionsOfALearner() {
         {QStringLiteral("PORT"), QStringLiteral("STARBOARD"), 2},
     };
     QCOMPARE(confusionsOf(progress), expected);
+}
+
+void TestLearnFlagPractice::lastPractice() {
+    Progress progress;
+    QVERIFY(!progress.lastPractice().isValid());
+    // Answers without a series ended: the day of the latest answer.
+    recordAnswer(progress, {1, 1}, Today.addDays(-3));
+    recordAnswer(progress, {2, 3}, Today.addDays(-1));
+    recordAnswer(progress, {4, 4}, Today.addDays(-2));
+    QCOMPARE(progress.lastPractice(), Today.addDays(-1));
+    // With series: the latest series.
+    progress.series.append({Today.addDays(-9), 20, 10, {}});
+    progress.series.append({Today.addDays(-5), 20, 10, {}});
+    progress.series.append({Today.addDays(-7), 20, 10, {}});
+    QCOMPARE(progress.lastPractice(), Today.addDays(-5));
 }
 
 void TestLearnFlagPractice::exampleFile() {
