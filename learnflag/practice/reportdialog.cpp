@@ -65,7 +65,6 @@ ReportDialog::ReportDialog(const QString& folder, QWidget* parent)
     m_save =
         m_buttons->addButton(QStringLiteral("&Zapisz jako PDF…"), QDialogButtonBox::AcceptRole);
     m_save->setObjectName(QStringLiteral("saveReportPdf"));
-    m_save->setDefault(true);
     m_buttons->addButton(QDialogButtonBox::Cancel);
     connect(m_print, &QPushButton::clicked, this, [this] { finish(Output::Print); });
     connect(m_save, &QPushButton::clicked, this, [this] { finish(Output::Pdf); });
@@ -88,7 +87,10 @@ ReportDialog::ReportDialog(const QString& folder, QWidget* parent)
     else
         updateSummary();
     m_remove->setEnabled(false);
-    // Enter alone makes the report of what the list proposes.
+    // Enter alone makes the report of what the list proposes. (The default
+    // button is set once it is in the dialog: before, it has no dialog to
+    // be the default of, and the dialog would take its first button.)
+    m_save->setDefault(true);
     m_list->setFocus();
 }
 

@@ -1536,9 +1536,17 @@ void TestLearnFlag::classReportDialog() {
     dialog.findChild<QPushButton*>(QStringLiteral("removeReportSource"))->click();
     QCOMPARE(dialog.sources(), QStringList{store.folder()});
     QCOMPARE(state(), QString::fromUtf8("W raporcie: 1 uczeń. | 1 1"));
-    // A folder that is there is proposed at once.
-    const ReportDialog proposing(store.folder());
+    // A folder that is there is proposed at once, and Enter alone saves
+    // its report.
+    ReportDialog proposing(store.folder());
     QCOMPARE(proposing.sources(), QStringList{store.folder()});
+    proposing.show();
+    QVERIFY(QTest::qWaitForWindowActive(&proposing));
+    QCOMPARE(QApplication::focusWidget(), proposing.list());
+    QVERIFY(proposing.saveButton()->isDefault());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(proposing.result(), int(QDialog::Accepted));
+    QCOMPARE(proposing.output(), ReportDialog::Output::Pdf);
 }
 
 void TestLearnFlag::classReportThroughTheMenu() {
