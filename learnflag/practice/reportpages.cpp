@@ -15,6 +15,9 @@ namespace learnflag {
 
 namespace {
 
+// A table's header and its heading do not end a page without this many of
+// its rows under them.
+constexpr int RowsKeptWithHeader = 3;
 // The pairs the pages list: the most frequent.
 constexpr int ReportedPairs = 30;
 
@@ -196,13 +199,23 @@ QList<QList<Block>> paginate(const ReportMeasures& m, QList<Block> blocks) {
         const Block& block = blocks[i];
         if (block.kind != Block::Kind::TableRow)
             header = block.kind == Block::Kind::TableHeader ? &block : nullptr;
-        // What must stand on the same page as this block.
+        // What must stand on the same page as this block: a heading or a
+        // table's header with what follows it up to the first rows of its
+        // table.
         qreal together = block.height;
-        for (qsizetype j = i;
-             j + 1 < blocks.size() && blocks[j].kind != Block::Kind::TableRow &&
-             blocks[j].kind != Block::Kind::Paragraph && blocks[j].kind != Block::Kind::Title;
-             ++j)
-            together += blocks[j + 1].height;
+        if (block.kind == Block::Kind::Heading || block.kind == Block::Kind::TableHeader) {
+            int rows = 0;
+            for (qsizetype j = i + 1; j < blocks.size() && rows < RowsKeptWithHeader; ++j) {
+                const Block::Kind kind = blocks[j].kind;
+                if (kind == Block::Kind::Heading || kind == Block::Kind::Title)
+                    break;
+                if (kind == Block::Kind::TableRow)
+                    ++rows;
+                else if (rows > 0)
+                    break; // past the table
+                together += blocks[j].height;
+            }
+        }
         if (y + together > m.bottom() && !pages.last().isEmpty()) {
             pages.append(QList<Block>());
             y = m.page.top();
