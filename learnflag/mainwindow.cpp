@@ -361,8 +361,6 @@ void MainWindow::createClassReport() {
     ReportDialog dialog(m_reportFolder, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!dialog.sources().isEmpty())
-        m_reportFolder = QFileInfo(dialog.sources().constLast()).absolutePath();
     const ClassReport report = makeClassReport(dialog.sources(), QDate::currentDate());
     qCDebug(lcEvents, "report learners=%d unreadable=%d", int(report.learners.size()),
             int(report.unreadable.size()));

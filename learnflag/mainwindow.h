@@ -114,7 +114,7 @@ private:
     std::function<vexilo::AboutWindow*()> m_makeAboutWindow;
     QString m_trainerFolder;
     QString m_pdfFolder;
-    // Where the class report's dialog starts: the learners' folder.
+    // What the class report's dialog proposes: the learners' folder.
     QString m_reportFolder;
     TestChoice m_testChoice;
     int m_lastVariant = 0;
