@@ -1566,27 +1566,50 @@ void TestLearnFlag::classReportThroughTheMenu() {
     QVERIFY(program.start());
     QTemporaryDir out;
     const QString file = out.filePath(QStringLiteral("raport.pdf"));
-    QStringList proposed;
-    DialogAnswers answers({[&](QDialog* dialog) {
-                               auto* report = qobject_cast<ReportDialog*>(dialog);
-                               QVERIFY(report);
-                               proposed = report->sources();
-                               report->saveButton()->click();
-                           },
-                           saveAs(file)});
-    program.action("classReportAction")->trigger();
-    QCOMPARE(answers.seen, (QStringList{QString::fromUtf8("Raport klasy"),
-                                        QString::fromUtf8("Zapisz raport klasy jako PDF")}));
-    QCOMPARE(proposed, QStringList{store.folder()});
-    QCOMPARE(log.lines.filter(QStringLiteral("report ")),
-             QStringList{QStringLiteral("report learners=2 unreadable=0")});
-    QCOMPARE(program.mainWindow.statusBar()->currentMessage(),
-             QStringLiteral("Zapisano w pliku ") + file);
-    const QString text = pdfText(file).replace(QChar::Nbsp, QLatin1Char(' '));
-    for (const char* expected : {"Raport klasy", "Ala Kowalska", "Żaneta Łęcka", "1 (ONE)"})
-        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+    {
+        QStringList proposed;
+        DialogAnswers answers({[&](QDialog* dialog) {
+                                   auto* report = qobject_cast<ReportDialog*>(dialog);
+                                   QVERIFY(report);
+                                   proposed = report->sources();
+                                   report->saveButton()->click();
+                               },
+                               saveAs(file)});
+        program.action("classReportAction")->trigger();
+        QCOMPARE(answers.seen, (QStringList{QString::fromUtf8("Raport klasy"),
+                                            QString::fromUtf8("Zapisz raport klasy jako PDF")}));
+        QCOMPARE(proposed, QStringList{store.folder()});
+        QCOMPARE(log.lines.filter(QStringLiteral("report ")),
+                 QStringList{QStringLiteral("report learners=2 unreadable=0")});
+        QCOMPARE(program.mainWindow.statusBar()->currentMessage(),
+                 QStringLiteral("Zapisano w pliku ") + file);
+        const QString text = pdfText(file).replace(QChar::Nbsp, QLatin1Char(' '));
+        for (const char* expected : {"Raport klasy", "Ala Kowalska", "Żaneta Łęcka", "1 (ONE)"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+    }
     QCOMPARE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList{QStringLiteral("raport.pdf")});
+
+    // Printed, to a file: the way of Save as PDF again.
+    const QString printed = out.filePath(QStringLiteral("druk.pdf"));
+    DialogAnswers printing(
+        {[](QDialog* dialog) {
+             auto* report = qobject_cast<ReportDialog*>(dialog);
+             QVERIFY(report);
+             report->printButton()->click();
+         },
+         [&printed](QDialog* dialog) {
+             auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+             QVERIFY(qobject_cast<QPrintDialog*>(dialog) && printers && name);
+             printers->setCurrentIndex(printers->count() - 1); // the file printer
+             name->setText(printed);
+             dialog->accept();
+         }});
+    program.action("classReportAction")->trigger();
+    QCOMPARE(printing.seen.size(), 2);
+    QCOMPARE(log.lines.last(), QStringLiteral("pdf saved ") + printed);
+    QVERIFY(pdfText(printed).contains(QString::fromUtf8("Żaneta Łęcka")));
 }
 
 QTEST_MAIN(TestLearnFlag)
