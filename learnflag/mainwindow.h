@@ -92,6 +92,9 @@ private:
     bool prepare(Material material, DrawnTest& test);
     bool saveDocument(const Document& document, const QString& file);
     bool printDocument(QPagedPaintDevice& device, const Document& document, Material material);
+    // The range of pages the device's dialog chose starts within the
+    // document; else says so in an error box.
+    bool rangeFits(const QPagedPaintDevice& device, const Document& document, Material material);
     void updateZoomActions();
 
     FlagPictures m_pictures;

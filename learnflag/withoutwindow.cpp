@@ -5,14 +5,21 @@
 #include "flagpictures.h"
 #include "picturefolder.h"
 #include "platform.h"
+#include "systemerror.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <optional>
+
+#include <unistd.h>
 
 namespace learnflag {
 
@@ -30,6 +37,13 @@ void printLine(std::FILE* stream, const QByteArray& program, const QString& text
 }
 
 int writeDocument(const CommandLine& command, const QByteArray& program) {
+    // "-" is standard output, as command-line programs have it: the
+    // document goes into a pipe (learnflag --pdf - --test | lp), and the
+    // new variant, which has to go somewhere else, to standard error.
+    const bool toStandardOutput = command.file == QLatin1String("-");
+    // A reader that went away (a closed pipe) is a failure to say in one
+    // line, not a signal that ends the program unheard.
+    std::signal(SIGPIPE, SIG_IGN);
     const QString file = QDir::toNativeSeparators(command.file);
     const FlagPictures pictures(vexilo::PictureFolder::forProgram());
     DrawnTest test;
@@ -42,17 +56,36 @@ int writeDocument(const CommandLine& command, const QByteArray& program) {
     // A document without its pictures is of no use in a class: nothing is
     // written, and the first picture missing is named.
     const QList<int> missing = missingPictures(command.material, pictures, test);
-    const QString reason =
-        missing.isEmpty() ? writePdf(makeDocument(command.material, pictures, test), command.file)
-                          : QStringLiteral("nie da się odczytać obrazka %1")
-                                .arg(QDir::toNativeSeparators(pictures.at(missing.first()).file));
+    QString reason;
+    if (!missing.isEmpty()) {
+        reason = QStringLiteral("nie da się odczytać obrazka %1")
+                     .arg(QDir::toNativeSeparators(pictures.at(missing.first()).file));
+    } else {
+        const Document document = makeDocument(command.material, pictures, test);
+        reason =
+            toStandardOutput ? writePdf(document, STDOUT_FILENO) : writePdf(document, command.file);
+    }
     if (!reason.isEmpty()) {
         printLine(stderr, program,
-                  QStringLiteral("nie udało się zapisać pliku %1: %2").arg(file, reason));
+                  toStandardOutput
+                      ? QStringLiteral("nie udało się zapisać dokumentu na standardowe wyjście: %1")
+                            .arg(reason)
+                      : QStringLiteral("nie udało się zapisać pliku %1: %2").arg(file, reason));
         return ExitFailure;
     }
-    if (command.material == Material::Test && command.test.variant == 0)
-        std::printf("%d\n", test.variant);
+    if (command.material == Material::Test && command.test.variant == 0) {
+        std::FILE* stream = toStandardOutput ? stderr : stdout;
+        std::fprintf(stream, "%d\n", test.variant);
+        // A variant that did not reach its reader is a failure too: the
+        // test could not be made again.
+        if (std::fflush(stream) != 0) {
+            printLine(stderr, program,
+                      QStringLiteral("nie udało się wypisać wariantu %1: %2")
+                          .arg(test.variant)
+                          .arg(vexilo::systemErrorText(errno)));
+            return ExitFailure;
+        }
+    }
     return 0;
 }
 
@@ -79,12 +112,26 @@ int runWithoutWindow(const CommandLine& command, int argc, char* argv[]) {
     // on the command line were for a window; the application gets none.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qunsetenv("QT_QPA_PLATFORMTHEME");
+    // Qt looks into the session's runtime folder (XDG_RUNTIME_DIR) as it
+    // starts, for the mark of a sandbox. Run from cron or a script outside a
+    // login session, no such folder is set: Qt would say so and make one
+    // of its own in /tmp that outlives the run. A run like this one gets a
+    // private folder of its own for its time instead (mode 0700, as the
+    // runtime folder has to be), removed as it ends.
+    std::optional<QTemporaryDir> runtimeFolder;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtimeFolder.emplace(QDir::tempPath() + QStringLiteral("/learnflag-runtime-XXXXXX"));
+        if (runtimeFolder->isValid())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder->path()));
+    }
     int applicationArgc = 1;
     char* applicationArgv[] = {argv[0], nullptr};
     QGuiApplication app(applicationArgc, applicationArgv);
     vexilo::installQtTranslation(app);
-    if (command.action == CommandLine::Action::Help)
+    if (command.action == CommandLine::Action::Help) {
+        runtimeFolder.reset(); // the help ends the program
         showHelp(command.qtOptionsHelp);
+    }
     QGuiApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     return writeDocument(command, program);
 }
