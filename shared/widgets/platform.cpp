@@ -179,12 +179,23 @@ void installQtTranslation(QCoreApplication& app) {
     const QString name = QStringLiteral("qtbase_pl");
     if (app.findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly))
         return;
-    auto* translator = new QTranslator(&app);
-    translator->setObjectName(name);
-    if (translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator; // not installed: Qt's texts stay in English
+    // Qt's catalogue, then ours with what Qt's leaves in English: the one
+    // installed last is asked first.
+    const struct {
+        QString name;
+        QString folder;
+    } catalogues[] = {
+        {name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)},
+        {QStringLiteral("vexilo_qtbase_pl"), QStringLiteral(":/translations")},
+    };
+    for (const auto& catalogue : catalogues) {
+        auto* translator = new QTranslator(&app);
+        translator->setObjectName(catalogue.name);
+        if (translator->load(catalogue.name, catalogue.folder))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator; // not installed: Qt's texts stay in English
+    }
 }
 
 void initPlatform(QApplication& app) {
