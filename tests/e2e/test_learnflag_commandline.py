@@ -171,8 +171,9 @@ class CommandLineTest(unittest.TestCase):
         flat = " ".join(out.split())
         self.assertIn("Wtyczka QPA.", flat)
         self.assertIn("Tytuł pierwszego okna.", flat)
-        self.assertNotIn("Displays", flat)
-        self.assertNotIn("plugin", flat)
+        for english in ("Displays", "QPA plugin.", "Title of the first window.",
+                        "Restores the application"):
+            self.assertNotIn(english, flat)
         status, out, err = self.run_program("--version")
         self.assertEqual((status, err), (0, ""))
         self.assertRegex(out, r"^learnflag \d+\.\d+\.\d+\n$")
@@ -378,7 +379,7 @@ class CommandLineTest(unittest.TestCase):
                 pages = pdf_pages(path)[0]
                 shown, command = self.key_summary(path, pages)
                 self.assertEqual(shown, summary.format(variant))
-                self.assertIn(f"/ {count}", pdf_text(path, 1))
+                self.assertRegex(pdf_text(path, 1), rf"/\s*{count}\n")
                 self.assertEqual(len(self.key_of(path, pages)), count)
                 # The command line, typed into a shell where the teacher is,
                 # makes the same test: the same pictures in the same order.
