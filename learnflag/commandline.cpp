@@ -92,12 +92,14 @@ void addOptions(QCommandLineParser& parser) {
     parser.addOptions({
         {Pdf,
          QStringLiteral("Zapisuje do pliku PDF tablicę flag (bez --cards i --test). Istniejący "
-                        "plik zostaje zastąpiony dopiero wtedy, gdy cały dokument jest gotowy."),
+                        "plik zostaje zastąpiony dopiero wtedy, gdy cały dokument jest gotowy. "
+                        "Plik „-” to standardowe wyjście."),
          QStringLiteral("plik")},
         {Cards, QStringLiteral("Z --pdf: fiszki, osiem stron A4 do druku dwustronnego (obracanie "
                                "wzdłuż dłuższej krawędzi): obrazki, a na odwrocie nazwy.")},
         {Test, QStringLiteral("Z --pdf: sprawdzian i klucz odpowiedzi na osobnej stronie. Bez "
-                              "--variant losuje nowy wariant i wypisuje jego numer.")},
+                              "--variant losuje nowy wariant i wypisuje jego numer (przy --pdf - "
+                              "na standardowe wyjście błędów).")},
         {Count,
          QStringLiteral("Z --test: liczba flag, od 1 do 32 (domyślnie 20, a gdy wybrane "
                         "grupy mają mniej flag, wszystkie ich flagi)."),

@@ -5,6 +5,7 @@
 #include "materials.h"
 #include "pagepainting.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -175,14 +176,23 @@ void paintKey(QPainter& painter, const TestPages& p, const FlagPictures& picture
     qreal y = page.top() + p.headingHeight + 3 * p.mm;
     painter.drawText(QPointF(page.left(), y + ascent), testSummary(test));
     y += p.textHeight + p.mm;
-    // Under it, small, the command line that makes this test again.
-    painter.setFont(p.small);
+    // Under it, small, the command line that makes this test again, in the
+    // desktop's fixed-width font, where "--" reads as two dashes; smaller
+    // still where the longest variants would not fit, since a command cut
+    // short cannot be typed.
+    const QString line = remakeCommand(test, testFileName(test.variant));
+    QFont command = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    command.setPointSizeF(8);
+    command.setStyleStrategy(QFont::PreferNoShaping);
+    command = QFont(command, painter.device());
+    const qreal wide = QFontMetricsF(command, painter.device()).horizontalAdvance(line);
+    if (wide > page.width())
+        command.setPointSizeF(command.pointSizeF() * page.width() / wide);
+    painter.setFont(command);
     painter.setPen(QColor(90, 90, 90));
-    const QFontMetricsF smallMetrics(p.small, painter.device());
-    painter.drawText(QPointF(page.left(), y + smallMetrics.ascent()),
-                     smallMetrics.elidedText(remakeCommand(test, testFileName(test.variant)),
-                                             Qt::ElideRight, page.width()));
-    y += smallMetrics.height() + 6 * p.mm;
+    const QFontMetricsF commandMetrics(command, painter.device());
+    painter.drawText(QPointF(page.left(), y + commandMetrics.ascent()), line);
+    y += commandMetrics.height() + 6 * p.mm;
     painter.setFont(p.text);
     painter.setPen(Qt::black);
 

@@ -345,6 +345,40 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(pdf_pages(path)[0], 4)
         self.assertEqual(sorted(self.key_of(path, 4).values()), sorted(NAMES))
 
+    def test_each_answer_line_has_room_for_the_longest_name(self):
+        # Under each picture, a line some 70 mm long or more: room for
+        # "GROUP / FLOTILLA" in a pupil's hand. The pictures no smaller than
+        # 27 x 19 mm (each fills its frame in width or in height).
+        required_tools(self)
+        path = self.out("linie.pdf")
+        status, _, _ = self.run_program("--pdf", path, "--test", "--count", "32", "--variant", "2")
+        self.assertEqual(status, 0)
+        dpi = 100
+        mm = dpi / 25.4
+        for page, count in ((1, 12), (2, 14), (3, 6)):
+            grab = render(path, page, dpi)
+            boxes = colour_boxes(grab, self.colours)
+            self.assertEqual(len(boxes), count, f"page {page}")
+            pixels, width = grab.pixels, grab.width
+
+            def dark(x, y):
+                offset = 3 * (y * width + x)
+                return sum(pixels[offset:offset + 3]) < 3 * 100
+
+            for k, (left, top, right, bottom) in boxes.items():
+                with self.subTest(page=page, flag=NAMES[k]):
+                    self.assertGreaterEqual(max((right - left) / (27 * mm),
+                                                (bottom - top) / (19 * mm)), 0.95)
+                    # The longest dark run on a row within 15 mm under the
+                    # picture, from the picture's column rightwards.
+                    longest = 0
+                    for y in range(bottom, min(grab.height, bottom + int(15 * mm))):
+                        run = 0
+                        for x in range(max(0, left - int(5 * mm)), width):
+                            run = run + 1 if dark(x, y) else 0
+                            longest = max(longest, run)
+                    self.assertGreaterEqual(longest / mm, 70)
+
     def key_summary(self, path, page):
         """The key's line of what the test was made of, and the command
         line under it."""
@@ -366,6 +400,10 @@ class CommandLineTest(unittest.TestCase):
              "Liczba flag: 10, grupy: proporce cyfrowe, wariant 48213.", 10, "numeral"),
             (["--groups", "substitute"], "Liczba flag: 4, grupy: proporce zastępcze, wariant {}.",
              4, "substitute"),
+            # The longest command line there is: whole, to be typed back.
+            (["--count", "32", "--variant", "2147483647"],
+             "Liczba flag: 32, grupy: proporce cyfrowe, proporce zastępcze, flagi specjalne, "
+             "wariant 2147483647.", 32, "numeral,substitute,special"),
             # Nothing chosen: twenty of all groups, a new variant.
             ([], "Liczba flag: 20, grupy: proporce cyfrowe, proporce zastępcze, flagi "
                  "specjalne, wariant {}.", 20, "numeral,substitute,special"),
