@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <optional>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace learnflag {
@@ -36,7 +37,26 @@ void printLine(std::FILE* stream, const QByteArray& program, const QString& text
     std::fprintf(stream, "%s: %s\n", program.constData(), text.toLocal8Bit().constData());
 }
 
-int writeDocument(const CommandLine& command, const QByteArray& program) {
+// Standard output or error closed by the caller (">&-"): /dev/null takes
+// its place, so that no file the program opens lands on that descriptor
+// and gets what was meant for the stream. True when standard output was
+// closed.
+bool guardStandardStreams() {
+    bool outputClosed = false;
+    for (int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0 && null != descriptor) {
+            ::dup2(null, descriptor);
+            ::close(null);
+        }
+        outputClosed = outputClosed || descriptor == STDOUT_FILENO;
+    }
+    return outputClosed;
+}
+
+int writeDocument(const CommandLine& command, const QByteArray& program, bool outputClosed) {
     // "-" is standard output, as command-line programs have it: the
     // document goes into a pipe (learnflag --pdf - --test | lp), and the
     // new variant, which has to go somewhere else, to standard error.
@@ -45,6 +65,18 @@ int writeDocument(const CommandLine& command, const QByteArray& program) {
     // line, not a signal that ends the program unheard.
     std::signal(SIGPIPE, SIG_IGN);
     const QString file = QDir::toNativeSeparators(command.file);
+    // What goes to a closed standard output would be lost: nothing is
+    // written then.
+    const bool variantToPrint = command.material == Material::Test && command.test.variant == 0;
+    if (outputClosed && (toStandardOutput || variantToPrint)) {
+        printLine(stderr, program,
+                  toStandardOutput
+                      ? QStringLiteral("nie udało się zapisać dokumentu na standardowe wyjście: %1")
+                            .arg(vexilo::systemErrorText(EBADF))
+                      : QStringLiteral("nie da się wypisać wariantu: standardowe wyjście jest "
+                                       "zamknięte"));
+        return ExitFailure;
+    }
     const FlagPictures pictures(vexilo::PictureFolder::forProgram());
     DrawnTest test;
     if (command.material == Material::Test) {
@@ -73,12 +105,11 @@ int writeDocument(const CommandLine& command, const QByteArray& program) {
                       : QStringLiteral("nie udało się zapisać pliku %1: %2").arg(file, reason));
         return ExitFailure;
     }
-    if (command.material == Material::Test && command.test.variant == 0) {
-        std::FILE* stream = toStandardOutput ? stderr : stdout;
-        std::fprintf(stream, "%d\n", test.variant);
+    if (variantToPrint) {
         // A variant that did not reach its reader is a failure too: the
         // test could not be made again.
-        if (std::fflush(stream) != 0) {
+        std::FILE* stream = toStandardOutput ? stderr : stdout;
+        if (std::fprintf(stream, "%d\n", test.variant) < 0 || std::fflush(stream) != 0) {
             printLine(stderr, program,
                       QStringLiteral("nie udało się wypisać wariantu %1: %2")
                           .arg(test.variant)
@@ -93,6 +124,7 @@ int writeDocument(const CommandLine& command, const QByteArray& program) {
 
 int runWithoutWindow(const CommandLine& command, int argc, char* argv[]) {
     const QByteArray program = programName(argc, argv);
+    const bool outputClosed = guardStandardStreams();
     switch (command.action) {
     case CommandLine::Action::Error:
         printLine(stderr, program, command.error);
@@ -133,7 +165,7 @@ int runWithoutWindow(const CommandLine& command, int argc, char* argv[]) {
         showHelp(command.qtOptionsHelp);
     }
     QGuiApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    return writeDocument(command, program);
+    return writeDocument(command, program, outputClosed);
 }
 
 } // namespace learnflag

@@ -494,6 +494,31 @@ class CommandLineTest(unittest.TestCase):
                              "brak miejsca na dysku\n")
         self.assertEqual(self.listing(), [])
 
+    def test_a_closed_standard_output_fails_before_anything_is_written(self):
+        # Started with standard output closed (">&-"): what was to go there
+        # (the document, or the new variant) is not lost unsaid, and no file
+        # of the program takes the closed descriptor's place.
+        path = self.out("t.pdf")
+        for args, error in (
+                (["--pdf", "-", "--cards"], "nie udało się zapisać dokumentu na standardowe "
+                                            "wyjście: wyjście jest zamknięte"),
+                (["--pdf", path, "--test"], "nie da się wypisać wariantu: standardowe wyjście "
+                                            "jest zamknięte")):
+            with self.subTest(args=args):
+                done = subprocess.run([self.program, *args], env=self.env,
+                                      stdin=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                      preexec_fn=lambda: os.close(1),
+                                      timeout=desktop.TIMEOUT * 4)
+                self.assertEqual((done.returncode, done.stderr.decode()),
+                                 (1, f"learnflag: {error}\n"))
+                self.assertEqual(self.listing(), [])
+        # Nothing to say there: a test of a given variant is written.
+        done = subprocess.run([self.program, "--pdf", path, "--test", "--variant", "4"],
+                              env=self.env, stdin=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                              preexec_fn=lambda: os.close(1), timeout=desktop.TIMEOUT * 4)
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        self.assertEqual(self.listing(), ["t.pdf"])
+
     # Outside a login session
 
     def test_outside_a_session_nothing_is_said_and_nothing_left(self):
