@@ -1538,7 +1538,12 @@ QStringList dialogTexts(QWidget* dialog) {
                 texts << tabs->tabText(i);
         else if (auto* box = qobject_cast<QComboBox*>(widget))
             for (int i = 0; i < box->count(); ++i)
-                texts << box->itemText(i);
+                // The names of paper sizes, as Polish has them too (A4,
+                // Letter), but those made of words.
+                if (box->objectName() != QLatin1String("pageSizeCombo") ||
+                    box->itemText(i).contains(QRegularExpression(
+                        QStringLiteral("Envelope|Koperta|Postcard|Pocztówka|Fan-fold|Składanka"))))
+                    texts << box->itemText(i);
     }
     QStringList cleaned;
     for (QString text : texts) {
@@ -1551,12 +1556,31 @@ QStringList dialogTexts(QWidget* dialog) {
 }
 
 // Qt's print dialog as learnflag opens it, with a range of pages.
+// Qt's print dialog as learnflag opens it, with a range of pages, and the
+// dialog of its printer's properties (the page and its layout).
 QStringList printDialogTexts() {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setMinMax(1, 4);
-    return dialogTexts(&dialog);
+    QStringList texts = dialogTexts(&dialog);
+    auto* properties = dialog.findChild<QPushButton*>(QStringLiteral("properties"));
+    if (!properties)
+        return texts << QStringLiteral("(no properties button)");
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (shown && shown != &dialog && shown->isVisible()) {
+            texts << dialogTexts(shown);
+            shown->reject();
+        }
+    });
+    answer.start(5);
+    dialog.show();
+    properties->click();
+    dialog.reject();
+    texts.removeDuplicates();
+    return texts;
 }
 
 } // namespace
@@ -1573,13 +1597,20 @@ void TestLearnFlag::printDialogInPolish() {
     // ...and as the programs show it: none is left in English, but what
     // reads the same in Polish.
     const QStringList polish = printDialogTexts();
-    const QSet<QString> same{QStringLiteral("..."), QStringLiteral("A4"), QStringLiteral("OK")};
+    // What reads the same in Polish: the names of units and of numbers of
+    // pages to a sheet.
+    QSet<QString> same{QStringLiteral("..."), QStringLiteral("OK"), QStringLiteral("Didot (DD)"),
+                       QString::fromUtf8("Pica (P\u0338)")};
+    for (const char* sheet : {"1 (1x1)", "2 (2x1)", "4 (2x2)", "6 (2x3)", "9 (3x3)", "16 (4x4)"})
+        same.insert(QLatin1String(sheet));
     QStringList untranslated;
     for (const QString& text : polish)
         if (english.contains(text) && !same.contains(text))
             untranslated << text;
     QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QStringLiteral(" | "))));
-    QVERIFY2(polish.contains(QStringLiteral("Druk dwustronny")), qPrintable(polish.join(u'|')));
+    for (const char* text :
+         {"Druk dwustronny", "Strony", "Zaawansowane", "Koperta DL", "Pocztówka"})
+        QVERIFY2(polish.contains(QString::fromUtf8(text)), text);
 }
 
 void TestLearnFlag::missingPictures_data() {
