@@ -244,7 +244,7 @@ class NameflagTest(desktop.DesktopTestCase):
         self.desktop.key("Return", "Return", delay=120)
         app.wait_event(r"^message closed$")
         app.wait_event(ROUND)
-        app.wait_event(r"^second key press$")
+        app.wait_event(r"^second input$")
         main.wait_active()
         app.assert_no_event(r"^(answer|message|activate|round|exit)")
         self.assertEqual(app.count(r"^answer"), 1)
@@ -265,6 +265,43 @@ class NameflagTest(desktop.DesktopTestCase):
         main.wait_active()
         app.assert_no_event(r"^(answer|message|activate|round)")
         self.assertEqual(app.count(r"^answer"), 1)
+
+    def test_one_gesture_on_the_right_button_is_one_answer(self):
+        # Each a gesture that gives two inputs within the double-click
+        # interval: the second answers nothing, and the drill goes on.
+        gestures = {
+            "Enter twice 40 ms apart": ("key", "--delay", "40", "Return", "Return"),
+            "Space twice": ("key", "--delay", "40", "space", "space"),
+            "Enter and Space": ("key", "--delay", "40", "Return", "space"),
+            "triple click": ("click", "--repeat", "3", "--delay", "120", "1"),
+        }
+        for name, gesture in gestures.items():
+            with self.subTest(name):
+                app, main, target = self.start()
+                if gesture[0] == "key":
+                    # Tab to the right button: the first answer button has
+                    # the focus at start-up.
+                    if target > 1:
+                        self.desktop.key(*["Tab"] * (target - 1))
+                    self.desktop.quick_inputs(*gesture)
+                else:
+                    x, y = main.screen_point(*button_centre(target))
+                    self.desktop.quick_inputs("mousemove", str(x), str(y), *gesture)
+                app.wait_event(rf"^answer {target} right$")
+                following = int(app.wait_event(ROUND).group(1))
+                app.wait_event(r"^second input$")
+                main.wait_active()
+                app.assert_no_event(r"^(answer|message|activate|round)")
+                self.assertEqual(app.count(r"^answer"), 1)
+                # The drill goes on: the next answer, at a person's pace.
+                main.click(*button_centre(following))
+                app.wait_event(rf"^answer {following} right$")
+                app.wait_event(ROUND)
+                # A press held back for each input after the first.
+                self.assertEqual(app.count(r"^second input"), 2 if name == "triple click" else 1)
+                self.desktop.key("Escape")
+                self.close_box(app, "nameflag", pattern=r"^ Twój wynik : ")
+                self.assertEqual(app.wait_exit(), 0)
 
     def test_a_double_click_on_an_answer_button_is_one_answer(self):
         app, main, target = self.start()
