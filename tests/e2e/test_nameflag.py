@@ -303,6 +303,27 @@ class NameflagTest(desktop.DesktopTestCase):
                 self.close_box(app, "nameflag", pattern=r"^ Twój wynik : ")
                 self.assertEqual(app.wait_exit(), 0)
 
+    def test_enter_twice_on_a_wrong_button_leaves_its_box_open(self):
+        app, main, target = self.start()
+        k = other_than(target)
+        if k > 1:
+            self.desktop.key(*["Tab"] * (k - 1))
+        self.desktop.quick_inputs("key", "--delay", "40", "Return", "Return")
+        app.wait_event(rf"^answer {k} wrong$")
+        app.wait_event(message("Error", WRONG_PREFIX + CAPTIONS[target - 1]))
+        box = app.window(r"^Error$").wait_active()
+        app.wait_event(r"^second input$")
+        app.assert_no_event(r"^(answer|message closed|activate|round)")
+        self.assertTrue(box.is_active(), "the box that the answer opened lost the focus")
+        self.desktop.screenshot("nameflag-wrong-double-enter")
+        # Read, and closed at a person's pace: the drill goes on.
+        self.desktop.key("Return")
+        app.wait_event(r"^message closed$")
+        app.wait_event(ROUND)
+        main.wait_active()
+        app.assert_no_event(r"^(answer|message|activate|round)")
+        self.assertEqual(app.count(r"^answer"), 1)
+
     def test_a_double_click_on_an_answer_button_is_one_answer(self):
         app, main, target = self.start()
         main.double_click(*button_centre(target))
