@@ -2,6 +2,7 @@
 
 #include "activation.h"
 #include "events.h"
+#include "form.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -78,6 +79,13 @@ bool OneAnswerPerGesture::isFree(const QWidget* widget) const {
     return false;
 }
 
+bool OneAnswerPerGesture::pressesFreeControl(const QWidget* receiver, const QKeyEvent& key) const {
+    if (isButtonKey(key.key()))
+        return isFree(receiver); // the focused button
+    const auto* form = qobject_cast<const Form*>(receiver->window());
+    return form && isFree(form->acceleratedButton(key));
+}
+
 void OneAnswerPerGesture::startHold() {
     // In a trainer only: learnflag's dialogs take quick input as usual.
     if (ActivationTracker::instance().mainWindow() && m_lastInput != 0)
@@ -124,7 +132,7 @@ bool OneAnswerPerGesture::holdsKey(QWidget* receiver, QKeyEvent& key) {
     // the pair when both have arrived together.
     const bool repeated = key.isAutoRepeat() || (time != 0 && time == m_releasedAt &&
                                                  key.nativeScanCode() == m_releasedCode);
-    if (!repeated && withinHold(time) && !(isButtonKey(key.key()) && isFree(receiver))) {
+    if (!repeated && withinHold(time) && !pressesFreeControl(receiver, key)) {
         if (!m_heldKeys.contains(key.key()))
             m_heldKeys.append(key.key());
         logHeld(HeldKey, time);

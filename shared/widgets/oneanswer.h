@@ -28,7 +28,8 @@ namespace vexilo {
 //   stays in front, activation.h). Nobody sees a new flag, finds it and
 //   answers within a fraction of a second. Keys that press nothing (Tab,
 //   the arrows) and a press of a control marked with addFreeControl() (the
-//   about button) pass; the next press after the interval works as always.
+//   about button: a click, Enter or Space on it, its access key) pass; the
+//   next press after the interval works as always.
 //
 // Times are the input events' own (the window system's), so a busy program
 // judges the interval as the user gave it. Inputs that the program makes
@@ -60,6 +61,9 @@ private:
     bool withinHold(quint64 time) const;
     void startHold();
     bool isFree(const QWidget* widget) const;
+    // Whether the key presses a free control: the focused one, or the one
+    // whose access key it is.
+    bool pressesFreeControl(const QWidget* receiver, const QKeyEvent& key) const;
     // A release held back whose press was not: the button it pressed
     // comes up again without a click.
     static void releaseWithoutClick(QObject* receiver);

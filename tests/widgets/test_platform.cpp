@@ -967,8 +967,9 @@ void TestPlatform::oneAnswerPerGesture_data() {
     // The inputs, each "<input> <ms>" at ms after the first: "click",
     // "double" (a double click), "triple", "about" (a click on the about
     // button), "Return", "Enter" (the keypad's), "Space", "1" (the digit
-    // that answers), "Tab". Mouse input goes to the main window's answer
-    // control (or the about button), keys to the focused widget.
+    // that answers), "O" (the about button's access key), "Escape", "Tab".
+    // Mouse input goes to the main window's answer control (or the about
+    // button), keys to the focused widget.
     QTest::addColumn<QString>("start"); // "answer": the answer control has the focus;
                                         // "answer window": it is open, with the focus
     QTest::addColumn<bool>("opens");    // an answer opens the answer window
@@ -1013,6 +1014,10 @@ void TestPlatform::oneAnswerPerGesture_data() {
         << answer << false << inputs("click 0,Tab 100,Return 200") << 1 << 1 << false << 1;
     QTest::newRow("click, the about button at once")
         << answer << false << inputs("click 0,about 150") << 1 << 1 << false << 0;
+    QTest::newRow("click, the about button's access key at once")
+        << answer << false << inputs("click 0,O 150") << 1 << 1 << false << 0;
+    QTest::newRow("click, Escape at once")
+        << answer << false << inputs("click 0,Escape 150") << 1 << 0 << false << 1;
 
     // Another window: a wrong answer opens the answer window with the focus.
     QTest::newRow("wrong click, a second click while the answer window opens")
@@ -1097,6 +1102,10 @@ void TestPlatform::oneAnswerPerGesture() {
             key(Qt::Key_Enter, QStringLiteral("\r"), t);
         } else if (what == QLatin1String("Space")) {
             key(Qt::Key_Space, QStringLiteral(" "), t);
+        } else if (what == QLatin1String("O")) {
+            key(Qt::Key_O, QStringLiteral("o"), t);
+        } else if (what == QLatin1String("Escape")) {
+            key(Qt::Key_Escape, QStringLiteral("\x1b"), t);
         } else if (what == QLatin1String("Tab")) {
             key(Qt::Key_Tab, QStringLiteral("\t"), t);
             QCOMPARE(QApplication::focusWidget(), main.button);
