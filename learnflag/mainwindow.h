@@ -100,6 +100,9 @@ private:
     bool saveDocument(const Document& document, const QString& file);
     // what: the document in "Nie udało się wydrukować ...".
     bool printDocument(QPagedPaintDevice& device, const Document& document, const QString& what);
+    // The range of pages the device's dialog chose starts within the
+    // document; else says so in an error box.
+    bool rangeFits(const QPagedPaintDevice& device, const Document& document, Material material);
     void updateZoomActions();
 
     FlagPictures m_pictures;
