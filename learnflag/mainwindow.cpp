@@ -3,12 +3,16 @@
 #include "aboutwindow.h"
 #include "chart.h"
 #include "chartview.h"
+#include "classreport.h"
 #include "documentfile.h"
 #include "documents.h"
 #include "events.h"
 #include "flagcatalogue.h"
+#include "learnerstore.h"
 #include "messages.h"
 #include "platform.h"
+#include "reportdialog.h"
+#include "reportpages.h"
 #include "testdialog.h"
 #include "verdict.h"
 
@@ -88,7 +92,8 @@ QSize startSize(QSize pictureSize) {
 MainWindow::MainWindow(const vexilo::PictureFolder& folder)
     : m_pictures(folder, startSize)
     , m_trainerFolder(QCoreApplication::applicationDirPath())
-    , m_pdfFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {
+    , m_pdfFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+    , m_reportFolder(LearnerStore::userFolder()) {
     if (!QFileInfo(m_pdfFolder).isDir())
         m_pdfFolder = QDir::homePath();
     setObjectName(QStringLiteral("learnflagWindow"));
@@ -193,6 +198,9 @@ void MainWindow::createMenus() {
                                [this, material] { savePdfAs(material); });
         file->addSeparator();
     }
+    vexilo::connectGuarded(action(file, QStringLiteral("Raport k&lasy…"), "classReportAction"),
+                           &QAction::triggered, this, [this] { createClassReport(); });
+    file->addSeparator();
     QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
     if (!quitKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)))
         quitKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -304,7 +312,8 @@ void MainWindow::print(Material material) {
 
 bool MainWindow::printOn(QPagedPaintDevice& device, Material material, const DrawnTest& test) {
     const Document document = makeDocument(material, m_pictures, test, rangeOf(device));
-    return rangeFits(device, document, material) && printDocument(device, document, material);
+    return rangeFits(device, document, material) &&
+           printDocument(device, document, QString::fromUtf16(textsOf(material).what));
 }
 
 bool MainWindow::rangeFits(const QPagedPaintDevice& device, const Document& document,
@@ -324,12 +333,11 @@ bool MainWindow::rangeFits(const QPagedPaintDevice& device, const Document& docu
 }
 
 bool MainWindow::printDocument(QPagedPaintDevice& device, const Document& document,
-                               Material material) {
+                               const QString& what) {
     // A printer that took the pages but failed to pass them on says so in
     // its state; one that could not be opened takes no page at all.
     const auto* printer = dynamic_cast<const QPrinter*>(&device);
     if (!document.paint(device) || (printer && printer->printerState() == QPrinter::Error)) {
-        const QString what = QString::fromUtf16(textsOf(material).what);
         vexilo::showErrorReport(
             printer && !printer->printerName().isEmpty()
                 ? QStringLiteral("Nie udało się wydrukować %1: drukarka %2 nie przyjęła "
@@ -351,18 +359,23 @@ void MainWindow::savePdfAs(Material material) {
     if (!prepare(material, test))
         return;
     const MaterialTexts& texts = textsOf(material);
-    QFileDialog dialog(this, QString::fromUtf16(texts.saveTitle), m_pdfFolder,
-                       QStringLiteral("Dokumenty PDF (*.pdf)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
     // The variant names the test's file, as the command line under its key
     // has it.
     const QString name = material == Material::Test ? testFileName(test.variant)
                                                     : QString::fromUtf16(texts.fileName);
-    dialog.selectFile(name);
+    const QString file = choosePdfFile(QString::fromUtf16(texts.saveTitle), name);
+    if (!file.isEmpty())
+        savePdf(file, material, test);
+}
+
+QString MainWindow::choosePdfFile(const QString& title, const QString& proposed) {
+    QFileDialog dialog(this, title, m_pdfFolder, QStringLiteral("Dokumenty PDF (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
+        return {};
     const QString chosen = dialog.selectedFiles().constFirst();
     m_pdfFolder = QFileInfo(chosen).absolutePath();
     // The dialog adds ".pdf" only to a name without any ending, and asks
@@ -375,9 +388,46 @@ void MainWindow::savePdfAs(Material material) {
         if (QFileInfo::exists(file) &&
             !vexilo::askYesNo(QStringLiteral("Plik %1 już istnieje.\nCzy zastąpić go nowym?")
                                   .arg(QDir::toNativeSeparators(file))))
-            return;
+            return {};
     }
-    savePdf(file, material, test);
+    return file;
+}
+
+void MainWindow::createClassReport() {
+    ReportDialog dialog(m_reportFolder, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const ClassReport report = makeClassReport(dialog.sources(), QDate::currentDate());
+    qCDebug(lcEvents, "report learners=%d unreadable=%d", int(report.learners.size()),
+            int(report.unreadable.size()));
+    if (report.learners.isEmpty()) {
+        // The files could have changed since the dialog counted them.
+        vexilo::showErrorReport(
+            QStringLiteral("Nie można przygotować raportu klasy: żadnego z wybranych plików nie "
+                           "da się odczytać jako pliku postępów."));
+        return;
+    }
+    const Document document = makeReportDocument(report);
+    if (dialog.output() == ReportDialog::Output::Pdf) {
+        const QString file = choosePdfFile(
+            QStringLiteral("Zapisz raport klasy jako PDF"),
+            QStringLiteral("raport-klasy-%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
+        if (!file.isEmpty())
+            saveDocument(document, file);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    document.setUp(printer);
+    printer.setDocName(document.title);
+    QPrintDialog printDialog(&printer, this);
+    printDialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (printDialog.exec() != QDialog::Accepted)
+        return;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        saveDocument(document, printer.outputFileName());
+        return;
+    }
+    printDocument(printer, document, QStringLiteral("raportu klasy"));
 }
 
 bool MainWindow::savePdf(const QString& file, Material material, const DrawnTest& test) {

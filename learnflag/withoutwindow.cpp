@@ -1,10 +1,12 @@
 #include "withoutwindow.h"
 
+#include "classreport.h"
 #include "commandline.h"
 #include "documents.h"
 #include "flagpictures.h"
 #include "picturefolder.h"
 #include "platform.h"
+#include "reportpages.h"
 #include "systemerror.h"
 
 #include <QDir>
@@ -120,6 +122,44 @@ int writeDocument(const CommandLine& command, const QByteArray& program, bool ou
     return 0;
 }
 
+// The class report: each file that cannot be read named on stderr (and in
+// the report); nothing written when none can be. "-" is standard output,
+// as for the other documents.
+int writeReport(const CommandLine& command, const QByteArray& program, bool outputClosed) {
+    const bool toStandardOutput = command.file == QLatin1String("-");
+    std::signal(SIGPIPE, SIG_IGN);
+    const QString file = QDir::toNativeSeparators(command.file);
+    const auto failed = [&](const QString& reason) {
+        printLine(stderr, program,
+                  toStandardOutput
+                      ? QStringLiteral("nie udało się zapisać dokumentu na standardowe wyjście: %1")
+                            .arg(reason)
+                      : QStringLiteral("nie udało się zapisać pliku %1: %2").arg(file, reason));
+        return ExitFailure;
+    };
+    if (outputClosed && toStandardOutput)
+        return failed(vexilo::systemErrorText(EBADF));
+    const ClassReport report = makeClassReport(command.reportSources, QDate::currentDate());
+    for (const UnreadableFile& unreadable : report.unreadable)
+        printLine(stderr, program,
+                  QStringLiteral("nie udało się odczytać pliku %1: %2")
+                      .arg(QDir::toNativeSeparators(unreadable.file), unreadable.reason));
+    if (report.learners.isEmpty()) {
+        printLine(stderr, program,
+                  toStandardOutput
+                      ? QStringLiteral("nie odczytano żadnego pliku postępów; nie zapisano "
+                                       "dokumentu na standardowe wyjście")
+                      : QStringLiteral("nie odczytano żadnego pliku postępów; nie zapisano "
+                                       "pliku %1")
+                            .arg(file));
+        return ExitFailure;
+    }
+    const Document document = makeReportDocument(report);
+    const QString reason =
+        toStandardOutput ? writePdf(document, STDOUT_FILENO) : writePdf(document, command.file);
+    return reason.isEmpty() ? 0 : failed(reason);
+}
+
 } // namespace
 
 int runWithoutWindow(const CommandLine& command, int argc, char* argv[]) {
@@ -165,7 +205,8 @@ int runWithoutWindow(const CommandLine& command, int argc, char* argv[]) {
         showHelp(command.qtOptionsHelp);
     }
     QGuiApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    return writeDocument(command, program, outputClosed);
+    return command.report ? writeReport(command, program, outputClosed)
+                          : writeDocument(command, program, outputClosed);
 }
 
 } // namespace learnflag
