@@ -328,6 +328,12 @@ QImage readPixels(const QByteArray& data, const Layout& layout, const QString& f
 QImage decode(const QByteArray& data, const Layout& layout, const QString& file) {
     QImage image = readPixels(data, layout, file);
     completeColourTable(image);
+    // An indexed picture (every flag picture is one) comes out as 32 bits a
+    // pixel, its colours looked up once: Qt stretches only such pictures
+    // smoothly, and would sample an indexed one.
+    if (image.colorCount() > 0)
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                              : QImage::Format_RGB32);
     return image;
 }
 
