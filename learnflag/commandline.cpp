@@ -104,8 +104,10 @@ void addOptions(QCommandLineParser& parser) {
                               "--variant losuje nowy wariant i wypisuje jego numer (przy --pdf - "
                               "na standardowe wyjście błędów).")},
         {Count,
-         QStringLiteral("Z --test: liczba flag, od 1 do 32 (domyślnie 20, a gdy wybrane "
-                        "grupy mają mniej flag, wszystkie ich flagi)."),
+         QStringLiteral("Z --test: liczba flag, od 1 do %1 (domyślnie %2, a gdy wybrane "
+                        "grupy mają mniej flag, wszystkie ich flagi).")
+             .arg(vexilo::FlagCount)
+             .arg(DefaultTestCount),
          QStringLiteral("liczba")},
         {Groups,
          QStringLiteral("Z --test: grupy flag, oddzielone przecinkami: numeral (proporce "
@@ -188,8 +190,9 @@ QString readTest(const QCommandLineParser& parser, TestChoice& test) {
     }
     if (parser.isSet(Count)) {
         const QString count = parser.value(Count);
-        if (!readNumber(count, test.count) || test.count < 1 || test.count > 32)
-            return QStringLiteral("--count przyjmuje liczbę flag od 1 do 32, nie %1")
+        if (!readNumber(count, test.count) || test.count < 1 || test.count > vexilo::FlagCount)
+            return QStringLiteral("--count przyjmuje liczbę flag od 1 do %1, nie %2")
+                .arg(vexilo::FlagCount)
                 .arg(quoted(count));
     } else {
         test.count = defaultCount(test.groups); // as the test dialog has it

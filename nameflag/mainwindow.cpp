@@ -8,6 +8,7 @@
 #include "platform.h"
 #include "randomsource.h"
 
+#include <array>
 #include <exception>
 
 namespace nameflag {
@@ -16,20 +17,25 @@ using namespace vexilo;
 
 namespace {
 
-// Where the answer buttons stand: each row's top, width and the lefts of
-// its buttons, answer 1 to answer 32 in reading order. The neighbours of
-// the numeral and special-flag rows overlap a little, as designed.
+// Where the answer buttons stand: each row's group of flags, top, width
+// and the lefts of its buttons, which take the group's next flags in
+// nameflag's order. The neighbours of the numeral and special-flag rows
+// overlap a little, as designed.
 struct ButtonRow {
+    FlagKind group;
     int top;
     int width;
     std::initializer_list<int> lefts;
 };
 
 const ButtonRow AnswerRows[] = {
-    {160, 75, {8, 80, 152, 224, 296}}, {184, 75, {8, 80, 152, 224, 296}},
-    {216, 80, {8, 98, 192, 288}},      {248, 89, {8, 96, 184, 272, 360}},
-    {272, 89, {8, 96, 184, 272, 360}}, {296, 89, {8, 96, 184, 272, 360}},
-    {320, 89, {8, 96, 184}},
+    {FlagKind::Numeral, 160, 75, {8, 80, 152, 224, 296}},
+    {FlagKind::Numeral, 184, 75, {8, 80, 152, 224, 296}},
+    {FlagKind::Substitute, 216, 80, {8, 98, 192, 288}},
+    {FlagKind::Special, 248, 89, {8, 96, 184, 272, 360}},
+    {FlagKind::Special, 272, 89, {8, 96, 184, 272, 360}},
+    {FlagKind::Special, 296, 89, {8, 96, 184, 272, 360}},
+    {FlagKind::Special, 320, 89, {8, 96, 184}},
 };
 
 } // namespace
@@ -50,10 +56,11 @@ MainWindow::MainWindow(RandomSource& random, PictureFolder folder)
     addScoreLabels({{QPoint(264, 25), QPoint(264, 48), QPoint(264, 72), QPoint(264, 96)},
                     {QPoint(344, 24), QPoint(344, 48), QPoint(344, 72), QPoint(344, 96)}});
 
-    int k = 0;
+    std::array<int, NameOrder.size()> placed{}; // of each group
     for (const ButtonRow& row : AnswerRows)
         for (int left : row.lefts) {
-            ++k;
+            const int k = firstNameIndex(row.group) + placed[std::size_t(row.group)]++;
+            Q_ASSERT(k <= lastNameIndex(row.group));
             auto* button = new vexilo::Button(this, entryByNameIndex(k).buttonCaption(), left,
                                               row.top, row.width, 25);
             button->setObjectName(QStringLiteral("answer%1").arg(k));

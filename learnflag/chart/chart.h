@@ -140,7 +140,7 @@ private:
     int m_pressed = 0;
     ChartMeasures m_measures;
     ChartLayout m_layout;
-    std::array<QPixmap, 32> m_shown;
+    std::array<QPixmap, vexilo::FlagCount> m_shown;
     QSize m_shownSize;
     qreal m_shownRatio = 0;
     // widestName(), measured once for each font; negative: not yet.

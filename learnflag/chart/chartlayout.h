@@ -1,5 +1,7 @@
 #pragma once
 
+#include "flagcatalogue.h"
+
 #include <QRectF>
 #include <QSizeF>
 
@@ -27,9 +29,9 @@ struct ChartMeasures {
 // in reading order (index k - 1 for place k).
 struct ChartLayout {
     std::array<QRectF, 3> headings;
-    std::array<QRectF, 32> cells;    // picture and name
-    std::array<QRectF, 32> pictures; // the area each picture is fitted into
-    std::array<QRectF, 32> names;
+    std::array<QRectF, vexilo::FlagCount> cells;    // picture and name
+    std::array<QRectF, vexilo::FlagCount> pictures; // the area each picture is fitted into
+    std::array<QRectF, vexilo::FlagCount> names;
     qreal height = 0; // from the top of the first heading to the last row
     int rowCount = 0; // rows of cells, all groups together
 };

@@ -4,9 +4,9 @@
 #include "pictureloader.h"
 
 #include <QFileInfo>
+#include <QtConcurrentMap>
 
 #include <algorithm>
-#include <system_error>
 
 namespace learnflag {
 
@@ -22,33 +22,21 @@ FlagPictures::FlagPictures(const vexilo::PictureFolder& folder, StretchSize stre
     }
     m_folder = folder.pictureFolder();
 
-    // Each reader takes every n-th place; each place is written by one
-    // reader only and read by no one before the readers are joined.
-    const int readers = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    auto read = [this, readers, stretchSize](int first) {
-        for (int i = first; i < vexilo::FlagCount; i += readers) {
-            FlagPicture& picture = m_pictures.at(i);
-            try {
-                if (stretchSize) {
-                    picture.image =
-                        vexilo::loadStretchedPicture(picture.file, stretchSize, &picture.size);
-                } else {
-                    picture.image = vexilo::loadPictureFile(picture.file);
-                    picture.size = picture.image.size();
-                }
-            } catch (const vexilo::PictureError& failure) {
-                picture.error = failure.message();
+    // Each place is written by its own task only, and read by no one
+    // before the reading has finished.
+    m_reading = QtConcurrent::map(m_pictures, [stretchSize](FlagPicture& picture) {
+        try {
+            if (stretchSize) {
+                picture.image =
+                    vexilo::loadStretchedPicture(picture.file, stretchSize, &picture.size);
+            } else {
+                picture.image = vexilo::loadPictureFile(picture.file);
+                picture.size = picture.image.size();
             }
+        } catch (const vexilo::PictureError& failure) {
+            picture.error = failure.message();
         }
-    };
-    try {
-        for (int first = 0; first < readers; ++first)
-            m_readers.emplace_back(read, first);
-    } catch (const std::system_error&) {
-        // No thread to be had: the places left to it are read here.
-        for (int first = int(m_readers.size()); first < readers; ++first)
-            read(first);
-    }
+    });
 }
 
 FlagPictures::~FlagPictures() {
@@ -56,9 +44,7 @@ FlagPictures::~FlagPictures() {
 }
 
 void FlagPictures::waitUntilRead() const {
-    for (std::thread& reader : m_readers)
-        reader.join();
-    m_readers.clear();
+    m_reading.waitForFinished();
 }
 
 const FlagPicture& FlagPictures::at(int k) const {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "flagcatalogue.h"
 #include "picturefolder.h"
 
+#include <QFuture>
 #include <QImage>
 #include <QList>
 #include <QSize>
@@ -9,12 +11,6 @@
 
 #include <array>
 #include <functional>
-#include <thread>
-#include <vector>
-
-namespace vexilo {
-class FlagEntry;
-}
 
 namespace learnflag {
 
@@ -41,13 +37,27 @@ struct ChartGroup {
     int last;
 };
 
+constexpr ChartGroup chartGroup(const char16_t* heading, vexilo::FlagKind kind) {
+    return {heading, vexilo::firstNameIndex(kind), vexilo::lastNameIndex(kind)};
+}
+
 // The three groups in the order of nameflag's answer buttons: the
 // numeral pennants, the substitutes, the special flags.
 inline constexpr std::array<ChartGroup, 3> ChartGroups = {{
-    {u"Proporce cyfrowe", 1, 10},
-    {u"Proporce zastępcze", 11, 14},
-    {u"Flagi specjalne", 15, 32},
+    chartGroup(u"Proporce cyfrowe", vexilo::FlagKind::Numeral),
+    chartGroup(u"Proporce zastępcze", vexilo::FlagKind::Substitute),
+    chartGroup(u"Flagi specjalne", vexilo::FlagKind::Special),
 }};
+// The groups follow one another and hold every flag.
+static_assert([] {
+    int next = 1;
+    for (const ChartGroup& group : ChartGroups) {
+        if (group.first != next || group.last < group.first)
+            return false;
+        next = group.last + 1;
+    }
+    return next == vexilo::FlagCount + 1;
+}());
 
 // The proportions of a flag picture file as the trainers' pictures are
 // drawn: what an empty frame takes when its file could not be read.
@@ -58,10 +68,10 @@ inline constexpr QSize StandardPictureSize{345, 241};
 // the flag of nameflag's answer button k. A file that cannot be read
 // leaves its place without a picture; reading never throws.
 //
-// Reading takes a good part of the start-up, so it runs on threads of its
-// own from the moment the object is made, while the window builds its
-// menus; the first question about the pictures waits for the reading to
-// end.
+// Reading takes a good part of the start-up, so it runs on Qt's thread
+// pool (QtConcurrent) from the moment the object is made, while the window
+// builds its menus; the first question about the pictures waits for the
+// reading to end.
 //
 // Given a stretch size (from a picture's size in its file to the size it is
 // first shown at), each reader stretches its pictures to it and keeps only
@@ -76,7 +86,7 @@ public:
     FlagPictures(const FlagPictures&) = delete;
     FlagPictures& operator=(const FlagPictures&) = delete;
 
-    // k is 1..32.
+    // k is 1..FlagCount.
     const FlagPicture& at(int k) const;
     int unreadableCount() const;
     // The folder the picture files are in ("<data>/nato!").
@@ -90,9 +100,9 @@ public:
 private:
     void waitUntilRead() const;
 
-    std::array<FlagPicture, 32> m_pictures;
+    std::array<FlagPicture, vexilo::FlagCount> m_pictures;
     QString m_folder;
-    mutable std::vector<std::thread> m_readers;
+    mutable QFuture<void> m_reading;
 };
 
 } // namespace learnflag

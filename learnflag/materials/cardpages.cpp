@@ -58,7 +58,7 @@ bool printCards(QPagedPaintDevice& device, const FlagPictures& pictures, PageRan
             const bool names = index % 2 == 1;
             QFont nameFont = pageFont(device, 22, true);
             nameFont = namesFitting(nameFont, cardRect(area, 0, 0).width() - 2 * padding, device);
-            for (int k = 1; k <= 32; ++k) {
+            for (int k = 1; k <= vexilo::FlagCount; ++k) {
                 const CardPlace place = names ? cardNamePlace(k) : cardPicturePlace(k);
                 if (place.page != index)
                     continue;

@@ -109,7 +109,7 @@ int newVariant() {
 }
 
 CardPlace cardPicturePlace(int k) {
-    Q_ASSERT(k >= 1 && k <= 32);
+    Q_ASSERT(k >= 1 && k <= vexilo::FlagCount);
     const int i = k - 1;
     return {2 * (i / CardsPerPage), (i % CardsPerPage) / CardColumns, i % CardColumns};
 }

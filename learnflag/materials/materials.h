@@ -1,5 +1,6 @@
 #pragma once
 
+#include "flagcatalogue.h"
 #include "randomsource.h"
 
 #include <QFlags>
@@ -125,7 +126,7 @@ int newVariant();
 inline constexpr int CardColumns = 2;
 inline constexpr int CardRows = 4;
 inline constexpr int CardsPerPage = CardColumns * CardRows;
-inline constexpr int CardPageCount = 2 * (32 / CardsPerPage);
+inline constexpr int CardPageCount = 2 * ((vexilo::FlagCount + CardsPerPage - 1) / CardsPerPage);
 
 // Where a card stands: its page (0-based, in the document) and its row and
 // column on that page.

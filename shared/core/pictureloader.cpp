@@ -2,7 +2,6 @@
 
 #include "picturestretch.h"
 #include "systemerror.h"
-#include "vectorstate.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -268,48 +267,6 @@ QImage decodeRunLength(const QByteArray& d, const Layout& layout, const QString&
     return image;
 }
 
-// A picture's resolution as the image reader sets it from the header.
-void setResolution(QImage& image, const Layout& layout) {
-    image.setDotsPerMeterX(layout.dotsPerMeterX);
-    image.setDotsPerMeterY(layout.dotsPerMeterY);
-}
-
-// Plain 24-bit pixels, the kind every flag picture is: rows of blue, green
-// and red, each row padded to four bytes, the bottom row first unless the
-// height is negative. Read here rather than by the image reader, which
-// takes ten times as long over each pixel; the picture comes out as the
-// image reader makes it (RGB32, its resolution from the header).
-bool isPlain24(const Layout& layout) {
-    return layout.bits == 24 && layout.compression == Rgb;
-}
-
-// Where the top row of plain pixels starts, and the step to the row below.
-const uchar* topRow(const QByteArray& d, const Layout& layout, qsizetype* stride) {
-    const qsizetype rowBytes = qsizetype((layout.width * 24 + 31) / 32 * 4);
-    const auto* pixels = reinterpret_cast<const uchar*>(d.constData()) + layout.pixelOffset;
-    const bool bottomUp = layout.height > 0;
-    *stride = bottomUp ? -rowBytes : rowBytes;
-    return bottomUp ? pixels + (layout.rows - 1) * rowBytes : pixels;
-}
-
-QImage decodePlain24(const QByteArray& d, const Layout& layout, const QString& file) {
-    const int width = int(layout.width);
-    const int rows = int(layout.rows);
-    QImage image(width, rows, QImage::Format_RGB32);
-    if (image.isNull())
-        outOfMemory(file, width, rows);
-    qsizetype stride = 0;
-    const uchar* in = topRow(d, layout, &stride);
-    for (int y = 0; y < rows; ++y, in += stride) {
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const uchar* p = in;
-        for (int x = 0; x < width; ++x, p += 3)
-            out[x] = qRgb(p[2], p[1], p[0]);
-    }
-    setResolution(image, layout);
-    return image;
-}
-
 // The image reader takes the 52- and 56-byte headers (the 40-byte one with
 // the bit-field masks, with or without alpha) for the old 12-byte one. It
 // gets the same fields in a 108-byte header instead, whose masks it reads.
@@ -344,8 +301,6 @@ void completeColourTable(QImage& image) {
 }
 
 QImage readPixels(const QByteArray& data, const Layout& layout, const QString& file) {
-    if (isPlain24(layout))
-        return decodePlain24(data, layout, file);
     if (layout.compression == Rle8 || layout.compression == Rle4)
         return decodeRunLength(data, layout, file);
 
@@ -360,6 +315,9 @@ QImage readPixels(const QByteArray& data, const Layout& layout, const QString& f
     QImageReader reader(&buffer, "bmp");
     reader.setDecideFormatFromContent(false);
     reader.setAutoDetectImageFormat(false);
+    // The headers are checked against the limits already; this holds the
+    // reader to them whatever it makes of the pixels.
+    reader.setAllocationLimit(int(MaxPixels * 4 / (1024 * 1024)));
     QImage image = reader.read();
     // The reader's own reason is in English and says little more.
     if (image.isNull())
@@ -370,6 +328,12 @@ QImage readPixels(const QByteArray& data, const Layout& layout, const QString& f
 QImage decode(const QByteArray& data, const Layout& layout, const QString& file) {
     QImage image = readPixels(data, layout, file);
     completeColourTable(image);
+    // An indexed picture (every flag picture is one) comes out as 32 bits a
+    // pixel, its colours looked up once: Qt stretches only such pictures
+    // smoothly, and would sample an indexed one.
+    if (image.colorCount() > 0)
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                              : QImage::Format_RGB32);
     return image;
 }
 
@@ -416,27 +380,7 @@ QImage decodeBitmap(const QByteArray& data, const QString& file) {
     return decode(data, checkHeaders(data, file), file);
 }
 
-QImage decodeStretchedBitmap(const QByteArray& data, const QString& file,
-                             const std::function<QSize(QSize)>& sizeFor, QSize* ownSize) {
-    const Layout layout = checkHeaders(data, file);
-    const QSize own(int(layout.width), int(layout.rows));
-    if (ownSize)
-        *ownSize = own;
-    const QSize size = sizeFor(own);
-    if (isPlain24(layout) && shrinksByArea(own, size)) {
-        qsizetype stride = 0;
-        const uchar* top = topRow(data, layout, &stride);
-        QImage image = shrinkBitmapRows(top, stride, own, size);
-        if (image.isNull())
-            outOfMemory(file, size.width(), size.height());
-        setResolution(image, layout);
-        return image;
-    }
-    return stretchPicture(decode(data, layout, file), size);
-}
-
 QImage loadPictureFile(const QString& file) {
-    clearUpperVectorState(); // see vectorstate.h: this may run right after a paint
     return decodeBitmap(readPictureFile(file), file);
 }
 
@@ -446,8 +390,10 @@ QImage loadStretchedPicture(const QString& file, QSize size) {
 
 QImage loadStretchedPicture(const QString& file, const std::function<QSize(QSize)>& sizeFor,
                             QSize* ownSize) {
-    clearUpperVectorState();
-    return decodeStretchedBitmap(readPictureFile(file), file, sizeFor, ownSize);
+    const QImage picture = loadPictureFile(file);
+    if (ownSize)
+        *ownSize = picture.size();
+    return stretchPicture(picture, sizeFor(picture.size()));
 }
 
 } // namespace vexilo

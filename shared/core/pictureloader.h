@@ -26,18 +26,12 @@ QImage loadPictureFile(const QString& file);
 // names it in messages.
 QImage decodeBitmap(const QByteArray& data, const QString& file);
 
-// Reads a picture file afresh and stretches it to size: the same pixels as
-// stretchPicture(loadPictureFile(file), size), but a plain 24-bit bitmap
-// (every flag picture) is shrunk straight from the file's rows, without
-// the full-size picture in between. Throws PictureError as loadPictureFile
-// does.
+// Reads a picture file afresh and stretches it to size (stretchPicture()):
+// what a picture box keeps. Throws PictureError as loadPictureFile does.
 QImage loadStretchedPicture(const QString& file, QSize size);
 // The same, to the size that sizeFor gives for the picture's own size,
 // which ownSize, if given, receives.
 QImage loadStretchedPicture(const QString& file, const std::function<QSize(QSize)>& sizeFor,
                             QSize* ownSize = nullptr);
-// The same for a bitmap already in memory; file only names it in messages.
-QImage decodeStretchedBitmap(const QByteArray& data, const QString& file,
-                             const std::function<QSize(QSize)>& sizeFor, QSize* ownSize = nullptr);
 
 } // namespace vexilo

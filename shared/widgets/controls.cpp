@@ -2,12 +2,9 @@
 
 #include "accessibility.h"
 #include "helpglyph.h"
-#include "lazyicon.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QFontMetrics>
-#include <QImageReader>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
@@ -244,33 +241,20 @@ Button::Button(QWidget* parent, const QString& caption, int left, int top, int w
 
 namespace {
 
-// Qt's picture of a glyph at one size, read as the PNG file it is: the
-// reader asks no image plugin whether it knows the file, for the first such
-// question of a program loads every plugin there is, some milliseconds at
-// start-up. A null image if Qt has no such picture.
-QImage readGlyph(ButtonGlyph glyph, int size) {
-    QImageReader reader(stockGlyphFile(glyph, size), QByteArrayLiteral("png"));
-    reader.setAutoDetectImageFormat(false);
-    reader.setDecideFormatFromContent(false);
-    return reader.read();
-}
-
 // The cross and the tick are Qt's own pictures, the ones its styles show
 // where the desktop's icon theme has none, taken straight from Qt's
 // resources: so they look the same on every desktop, like the drawn help
 // glyph, and the program does not search the icon theme as it starts,
-// which would cost it several milliseconds. Each size is read when a
-// screen first needs it. Should Qt no longer have them, the style's glyph.
+// which would cost it several milliseconds. Should Qt no longer have them,
+// the style's glyph.
 QIcon stockGlyph(ButtonGlyph glyph, const QWidget* button) {
     if (glyph == ButtonGlyph::Help)
         return helpGlyph();
-    QList<int> sides;
-    for (const int side : {16, 32, 128}) {
-        if (QFile::exists(stockGlyphFile(glyph, side)))
-            sides.append(side);
-    }
-    if (!sides.isEmpty())
-        return lazyIcon(sides, [glyph](int side) { return readGlyph(glyph, side); });
+    QIcon icon;
+    for (const int side : {16, 32, 128})
+        icon.addFile(stockGlyphFile(glyph, side), QSize(side, side));
+    if (!icon.isNull())
+        return icon;
     const bool cancel = glyph == ButtonGlyph::Cancel;
     return button->style()->standardIcon(
         cancel ? QStyle::SP_DialogCancelButton : QStyle::SP_DialogOkButton, nullptr, button);

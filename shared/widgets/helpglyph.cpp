@@ -1,7 +1,5 @@
 #include "helpglyph.h"
 
-#include "lazyicon.h"
-
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
@@ -55,7 +53,10 @@ QImage helpGlyphImage(int pixels) {
 }
 
 QIcon helpGlyph() {
-    return lazyIcon({16, 20, 24, 32, 48}, helpGlyphImage);
+    QIcon icon;
+    for (const int side : {16, 20, 24, 32, 48})
+        icon.addPixmap(QPixmap::fromImage(helpGlyphImage(side)));
+    return icon;
 }
 
 } // namespace vexilo

@@ -16,7 +16,7 @@ namespace vexilo {
 QImage helpGlyphImage(int pixels);
 
 // The glyph as an icon of 16 x 16 logical pixels, with images for screens
-// of 1x, 1.25x, 1.5x, 2x and 3x, each drawn when first needed.
+// of 1x, 1.25x, 1.5x, 2x and 3x.
 QIcon helpGlyph();
 
 } // namespace vexilo

@@ -18,7 +18,6 @@ class QWidget;
 //   events.h         the event log for end-to-end tests
 //   controls.h       Label, WrappedLabel, Panel, Bevel, Button, GlyphButton
 //   helpglyph.h      the question-mark glyph of a help button
-//   lazyicon.h       an icon whose pictures are made when first needed
 //   picturebox.h     PictureBox (stretched picture, icon, optional click)
 //   form.h           Form: a top-level window with the keyboard of a form
 //   messages.h       the plain box, the error box, the default error report,

@@ -1,10 +1,8 @@
-// Feeds any bytes to the picture loader's in-memory entry points. A picture
+// Feeds any bytes to the picture loader's in-memory entry point. A picture
 // either loads into a sound image, which is then stretched into a picture
 // box's size the way the programs show it, or is refused with a
-// PictureError in the usual words. Read and stretched in one go, it comes
-// out as read whole and then stretched, or is refused in the same words.
-// Anything else is a finding: a crash, a sanitizer report, another
-// exception, a huge allocation, a hang, a difference.
+// PictureError in the usual words. Anything else is a finding: a crash, a
+// sanitizer report, another exception, a huge allocation, a hang.
 
 #include "pictureloader.h"
 #include "picturestretch.h"
@@ -44,7 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Not copied: the sanitizer then catches a read one byte past the input.
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    const auto intoBox = [](QSize) { return BoxSize; };
     QImage image;
     try {
         image = vexilo::decodeBitmap(bytes, FileName);
@@ -53,13 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!message.startsWith(MessageStart) || !message.endsWith(QLatin1Char('.')) ||
             message.size() == MessageStart.size() + 1)
             finding("a refusal in other words:", message);
-        try {
-            vexilo::decodeStretchedBitmap(bytes, FileName, intoBox);
-            finding("refused whole, read stretched:", message);
-        } catch (const vexilo::PictureError& stretched) {
-            if (stretched.message() != message)
-                finding("refused stretched in other words:", stretched.message());
-        }
         return 0;
     }
     if (image.isNull())
@@ -68,12 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         finding("a picture larger than the limits:",
                 QStringLiteral("%1 x %2").arg(image.width()).arg(image.height()));
 
-    // Stretched as a picture box shows it, both ways Qt may draw it, and
-    // every resulting pixel read.
+    // Stretched as a picture box shows it (stretchPicture()) and as Qt may
+    // draw it fast, and every resulting pixel read.
     std::uint32_t sum = 0;
-    for (Qt::TransformationMode mode : {Qt::FastTransformation, Qt::SmoothTransformation}) {
-        const QImage shown = image.scaled(BoxSize, Qt::IgnoreAspectRatio, mode)
-                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (const QImage& stretched :
+         {vexilo::stretchPicture(image, BoxSize),
+          image.scaled(BoxSize, Qt::IgnoreAspectRatio, Qt::FastTransformation)}) {
+        const QImage shown = stretched.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         if (shown.size() != BoxSize)
             finding("a picture that does not stretch to the box");
         for (int y = 0; y < shown.height(); ++y) {
@@ -82,11 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 sum += line[x];
         }
     }
-    // Read and stretched in one go as the picture boxes read it.
-    if (vexilo::decodeStretchedBitmap(bytes, FileName, intoBox) !=
-        vexilo::stretchPicture(image, BoxSize))
-        finding("a picture stretched as it is read unlike the one read whole");
-
     // Kept, so that the reads above are not optimised away.
     static volatile std::uint32_t sink;
     sink = sum;

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void invariants_data();
     void invariants();
     void pathsAreDistinct();
+    void groups_data();
+    void groups();
 };
 
 // A few rows written out, where the two orders part company.
@@ -104,6 +106,35 @@ void TestFlagCatalogue::pathsAreDistinct() {
     for (const FlagEntry& e : FlagCatalogue)
         paths.insert(e.picturePath());
     QCOMPARE(paths.size(), FlagCount);
+}
+
+// Each group holds its flags together in both orders, where the two
+// trainers place it.
+void TestFlagCatalogue::groups_data() {
+    QTest::addColumn<FlagKind>("group");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("firstName"); // its range in nameflag's order
+    QTest::addColumn<int>("firstFind"); // its range in findflag's order
+    QTest::newRow("numeral pennants") << FlagKind::Numeral << 10 << 1 << 1;
+    QTest::newRow("substitutes") << FlagKind::Substitute << 4 << 11 << 29;
+    QTest::newRow("special flags") << FlagKind::Special << 18 << 15 << 11;
+}
+
+void TestFlagCatalogue::groups() {
+    QFETCH(FlagKind, group);
+    QFETCH(int, count);
+    QFETCH(int, firstName);
+    QFETCH(int, firstFind);
+    QCOMPARE(flagsInGroup(group), count);
+    QCOMPARE(firstNameIndex(group), firstName);
+    QCOMPARE(lastNameIndex(group), firstName + count - 1);
+    for (int i = 0; i < count; ++i) {
+        const FlagEntry& byName = entryByNameIndex(firstName + i);
+        QCOMPARE(byName.group(), group);
+        // Within a group both orders are the same.
+        QCOMPARE(&entryByFindIndex(firstFind + i), &byName);
+        QCOMPARE(byName.findIndex(), firstFind + i);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestFlagCatalogue)

@@ -20,6 +20,8 @@ private Q_SLOTS:
 // A picture of pixels that differ from their neighbours, transparent in
 // places when it has an alpha channel.
 static QImage busyPicture(QSize size, QImage::Format format) {
+    if (format == QImage::Format_Indexed8) // as near as its 256 colours come
+        return busyPicture(size, QImage::Format_RGB32).convertToFormat(format);
     QImage picture(size, format);
     quint32 seed = 12345;
     for (int y = 0; y < size.height(); ++y)
@@ -46,6 +48,8 @@ void TestPictureStretch::shrinkingTakesAreaMeans_data() {
     QTest::newRow("many pixels into one") << QSize(2000, 9) << QSize(7, 4) << rgb;
     QTest::newRow("with transparency")
         << QSize(31, 17) << QSize(12, 7) << int(QImage::Format_ARGB32);
+    // What every flag picture is.
+    QTest::newRow("indexed") << QSize(345, 241) << QSize(129, 89) << int(QImage::Format_Indexed8);
 }
 
 // Each pixel of a shrunk picture is the mean of the area it covers, worked

@@ -47,7 +47,11 @@ int writePictures(const QString& folder) {
     for (const flaggen::FlagDesign& design : flaggen::flagDesigns()) {
         const QString path = dir.filePath(design.file);
         QFile file(path);
-        const QByteArray data = flaggen::encodeBmp24(flaggen::renderFlag(design));
+        const QByteArray data = flaggen::encodeBmp8(flaggen::renderFlag(design));
+        if (data.isEmpty()) {
+            complain(QStringLiteral("\"%1\" has more than 256 colours").arg(design.file));
+            return 1;
+        }
         if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush()) {
             complain(QStringLiteral("cannot write \"%1\": %2").arg(path, file.errorString()));
             return 1;
@@ -86,8 +90,7 @@ int writeSheet(const QString& path) {
         }
         QImage picture;
         try {
-            picture =
-                vexilo::decodeBitmap(flaggen::encodeBmp24(flaggen::renderFlag(*design)), file);
+            picture = vexilo::decodeBitmap(flaggen::encodeBmp8(flaggen::renderFlag(*design)), file);
         } catch (const vexilo::PictureError& e) {
             complain(e.message());
             return 1;

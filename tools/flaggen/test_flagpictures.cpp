@@ -2,12 +2,14 @@
 // and the two program icons.
 
 #include "flagcatalogue.h"
+#include "flagdesigns.h"
 #include "flaggeometry.h"
 #include "picturefolder.h"
 #include "pictureloader.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QSet>
@@ -70,8 +72,8 @@ class TestFlagPictures : public QObject {
 
 private slots:
     void folderHoldsTheCataloguePictures();
-    void pictureIsA24BitBitmap_data();
-    void pictureIsA24BitBitmap();
+    void pictureIsAnIndexedBitmap_data();
+    void pictureIsAnIndexedBitmap();
     void pictureShowsItsDesign_data();
     void pictureShowsItsDesign();
     void icon_data();
@@ -86,13 +88,13 @@ void TestFlagPictures::folderHoldsTheCataloguePictures() {
     QCOMPARE(QSet<QString>(found.begin(), found.end()), expected);
 }
 
-void TestFlagPictures::pictureIsA24BitBitmap_data() {
+void TestFlagPictures::pictureIsAnIndexedBitmap_data() {
     QTest::addColumn<QString>("file");
     for (const vexilo::FlagEntry& entry : vexilo::FlagCatalogue)
         QTest::newRow(qPrintable(fileName(entry))) << pictureFile(entry);
 }
 
-void TestFlagPictures::pictureIsA24BitBitmap() {
+void TestFlagPictures::pictureIsAnIndexedBitmap() {
     QFETCH(QString, file);
 
     QImage image;
@@ -116,12 +118,23 @@ void TestFlagPictures::pictureIsA24BitBitmap() {
     QCOMPARE(u32(14), 40u);                   // BITMAPINFOHEADER
     QCOMPARE(i32(18), flaggen::CanvasWidth);  //
     QCOMPARE(i32(22), flaggen::CanvasHeight); // positive: stored bottom-up
-    QCOMPARE(u16(28), std::uint16_t(24));     // bits a pixel
+    QCOMPARE(u16(28), std::uint16_t(8));      // bits a pixel
     QCOMPARE(u32(30), 0u);                    // uncompressed
-    QCOMPARE(u32(10), 54u);                   // no colour table
-    const int rowBytes = (flaggen::CanvasWidth * 3 + 3) / 4 * 4;
-    QCOMPARE(d.size(), 54 + rowBytes * flaggen::CanvasHeight);
+    const std::uint32_t colours = u32(46);    // the colour table's entries
+    QVERIFY(colours >= 2 && colours <= 256);
+    QCOMPARE(u32(10), 54u + 4 * colours); // the pixels right after the table
+    const int rowBytes = (flaggen::CanvasWidth + 3) / 4 * 4;
+    QCOMPARE(d.size(), qsizetype(54 + 4 * colours + rowBytes * flaggen::CanvasHeight));
     QCOMPARE(u32(2), std::uint32_t(d.size()));
+
+    // The colour table holds the drawing's colours exactly: the picture is
+    // the drawing, pixel for pixel.
+    const QString name = QFileInfo(file).fileName();
+    for (const flaggen::FlagDesign& design : flaggen::flagDesigns()) {
+        if (design.file == name)
+            QCOMPARE(image.convertToFormat(QImage::Format_RGB32),
+                     flaggen::renderFlag(design).convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 void TestFlagPictures::pictureShowsItsDesign_data() {
