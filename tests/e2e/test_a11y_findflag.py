@@ -62,10 +62,12 @@ FLAGS = [
 ]
 FIND_NAME = {file: name for file, name, _ in FLAGS}
 
-# What would give a flag away: any of its names, or its file's name as a word.
+# What would give a flag away: any of its names, or its file's name, as a
+# word ("Raport klasy" names no PORT).
 _GIVEAWAYS = re.compile(
-    "|".join(sorted({re.escape(n) for _, a, b in FLAGS for n in (a, b)}, key=len, reverse=True)
-             + [r"\b" + re.escape(f[:-4]) + r"\b" for f, _, _ in FLAGS]),
+    "|".join(r"\b" + re.escape(n) + r"\b"
+             for n in sorted({n for _, a, b in FLAGS for n in (a, b)} | {f[:-4] for f, _, _ in FLAGS},
+                             key=len, reverse=True)),
     re.IGNORECASE)
 
 
