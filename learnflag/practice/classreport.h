@@ -1,0 +1,72 @@
+#pragma once
+
+#include "progress.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace learnflag {
+
+// A class's report, made of its learners' progress files: for the teacher,
+// who learns what, and which flags the class finds hardest.
+
+struct LearnerSummary {
+    QString learner;
+    QString file;
+    // The flags in boxes 4 and 5, in chart order: the ones the learner
+    // knows.
+    QStringList known;
+    int answers = 0;
+    int right = 0;
+    QDate lastPractice; // invalid when the learner has not practised
+};
+
+struct FlagSummary {
+    int place = 0;
+    QString name;
+    int known = 0;    // learners with the flag in box 4 or 5
+    int learners = 0; // learners who have been asked it
+    int right = 0;
+    int wrong = 0;
+};
+
+// A pair of flags the class confuses, either way round, and how often; the
+// first in chart order.
+struct ConfusedPair {
+    QString first;
+    QString second;
+    int count = 0;
+
+    friend bool operator==(const ConfusedPair&, const ConfusedPair&) = default;
+};
+
+struct UnreadableFile {
+    QString file;
+    QString reason; // in Polish
+};
+
+// The flags known by the fewest learners first: these are the hardest.
+inline constexpr int KnownFromBox = 4;
+
+struct ClassReport {
+    QDate date;                     // the day it was made
+    QList<LearnerSummary> learners; // in the order of the files
+    // All 32 flags, the hardest first: the fewest learners who know it,
+    // then the most wrong answers to it, then chart order.
+    QList<FlagSummary> flags;
+    QList<ConfusedPair> pairs; // the most frequent first
+    QList<UnreadableFile> unreadable;
+};
+
+// The progress files named: each a file, or a folder whose *.json files
+// are read (in the order of their names). A file named twice is read once.
+QStringList reportFiles(const QStringList& filesOrFolders, QList<UnreadableFile>* unreadable);
+
+// The report of files (reportFiles()), made on day today.
+ClassReport makeClassReport(const QStringList& filesOrFolders, QDate today);
+// The report of progress already read.
+ClassReport makeClassReport(const QList<Progress>& progress, const QStringList& files, QDate today);
+
+} // namespace learnflag

@@ -1,0 +1,172 @@
+#include "likeness.h"
+
+#include "flagpictures.h"
+
+#include <QColor>
+
+#include <algorithm>
+#include <cmath>
+
+namespace learnflag {
+
+namespace {
+
+// The grid a picture is shrunk to: fine enough for stripes, crosses and
+// the pennants' shape, coarse enough that it is the layout of colours that
+// counts and not the edges.
+constexpr int GridWidth = 12;
+constexpr int GridHeight = 8;
+// Two pictures this close (a mean colour difference barely seen) look the
+// same.
+constexpr double SameLook = 2.0;
+
+struct Lab {
+    double l, a, b;
+};
+
+double linear(double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double labCurve(double t) {
+    constexpr double e = 216.0 / 24389.0;
+    constexpr double k = 24389.0 / 27.0;
+    return t > e ? std::cbrt(t) : (k * t + 16) / 116;
+}
+
+// CIE L*a*b* of an sRGB colour, white D65.
+Lab toLab(QRgb rgb) {
+    const double r = linear(qRed(rgb) / 255.0);
+    const double g = linear(qGreen(rgb) / 255.0);
+    const double b = linear(qBlue(rgb) / 255.0);
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    const double fx = labCurve(x), fy = labCurve(y), fz = labCurve(z);
+    return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
+}
+
+using Grid = std::array<Lab, GridWidth * GridHeight>;
+
+Grid gridOf(const QImage& picture) {
+    const QImage small =
+        picture.convertToFormat(QImage::Format_RGB32)
+            .scaled(GridWidth, GridHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    Grid grid;
+    for (int y = 0; y < GridHeight; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(small.constScanLine(y));
+        for (int x = 0; x < GridWidth; ++x)
+            grid[y * GridWidth + x] = toLab(line[x]);
+    }
+    return grid;
+}
+
+double gridDistance(const Grid& a, const Grid& b) {
+    double sum = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        sum += std::hypot(a[i].l - b[i].l, a[i].a - b[i].a, a[i].b - b[i].b);
+    return sum / double(a.size());
+}
+
+} // namespace
+
+Likeness Likeness::fromImages(const std::array<QImage, 32>& pictures) {
+    Likeness likeness;
+    likeness.m_known = true;
+    std::array<Grid, 32> grids;
+    for (int i = 0; i < 32; ++i) {
+        if (!pictures[i].isNull())
+            grids[i] = gridOf(pictures[i]);
+    }
+    for (int i = 0; i < 32; ++i) {
+        for (int j = 0; j < 32; ++j) {
+            if (pictures[i].isNull() || pictures[j].isNull())
+                likeness.m_distances[i][j] = -1;
+            else if (j < i)
+                likeness.m_distances[i][j] = likeness.m_distances[j][i];
+            else
+                likeness.m_distances[i][j] = i == j ? 0 : gridDistance(grids[i], grids[j]);
+        }
+    }
+    return likeness;
+}
+
+Likeness Likeness::fromPictures(const FlagPictures& pictures) {
+    std::array<QImage, 32> images;
+    for (int k = 1; k <= 32; ++k)
+        images[k - 1] = pictures.at(k).image;
+    return fromImages(images);
+}
+
+std::optional<double> Likeness::distance(int a, int b) const {
+    if (!m_known)
+        return a == b ? std::optional<double>(0) : std::nullopt;
+    const double d = m_distances[a - 1][b - 1];
+    if (d < 0)
+        return std::nullopt;
+    return d;
+}
+
+bool Likeness::lookTheSame(int a, int b) const {
+    if (a == b)
+        return true;
+    const std::optional<double> d = distance(a, b);
+    return d && *d < SameLook;
+}
+
+QList<int> Likeness::mostAlike(int k) const {
+    QList<int> places;
+    for (int other = 1; other <= 32; ++other) {
+        if (other != k && distance(k, other))
+            places.append(other);
+    }
+    std::stable_sort(places.begin(), places.end(),
+                     [&](int a, int b) { return *distance(k, a) < *distance(k, b); });
+    return places;
+}
+
+int confusionsBetween(const Progress& progress, int a, int b) {
+    return progress.flag(a).confusions.value(flagName(b)) +
+           progress.flag(b).confusions.value(flagName(a));
+}
+
+std::array<int, 3> wrongChoices(int asked, const Progress& progress, const Likeness& likeness,
+                                vexilo::RandomSource& random) {
+    QList<int> candidates;
+    // Confused with it, the most often first.
+    QList<int> confused;
+    for (int k = 1; k <= 32; ++k) {
+        if (k != asked && confusionsBetween(progress, asked, k) > 0)
+            confused.append(k);
+    }
+    std::stable_sort(confused.begin(), confused.end(), [&](int a, int b) {
+        return confusionsBetween(progress, asked, a) > confusionsBetween(progress, asked, b);
+    });
+    candidates += confused;
+    candidates += likeness.mostAlike(asked);
+
+    std::array<int, 3> chosen{};
+    int count = 0;
+    const auto offer = [&](int k) {
+        if (count == 3 || likeness.lookTheSame(k, asked))
+            return;
+        if (std::none_of(chosen.begin(), chosen.begin() + count,
+                         [&](int c) { return likeness.lookTheSame(c, k); }))
+            chosen[count++] = k;
+    };
+    for (int k : std::as_const(candidates))
+        offer(k);
+    if (count < 3) {
+        // Others at random, drawn only when needed.
+        QList<int> others;
+        for (int k = 1; k <= 32; ++k) {
+            if (k != asked)
+                others.append(k);
+        }
+        while (count < 3 && !others.isEmpty())
+            offer(others.takeAt(random.below(int(others.size()))));
+    }
+    return chosen;
+}
+
+} // namespace learnflag

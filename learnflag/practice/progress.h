@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QDate>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <array>
+
+namespace learnflag {
+
+// A learner's progress: for each flag its Leitner box, the day it is next
+// due and what the learner answered when it was asked, and the series
+// practised. Flags are named as the chart names them ("1 (ONE)",
+// "CODE or ANSWER", FlagEntry::displayName()); a flag the progress does not
+// hold is new to the learner.
+
+// The boxes: a flag the learner has never been asked is in no box (0); it
+// enters box 1, and every right answer moves it up one box, to TopBox at
+// most.
+inline constexpr int NewBox = 0;
+inline constexpr int FirstBox = 1;
+inline constexpr int TopBox = 5;
+
+// The one table of intervals: the days from a right or wrong answer that
+// leaves a flag in box b to the day it is due again, at index b - 1. Box 1
+// is due again at the next series, even on the same day.
+inline constexpr std::array<int, TopBox> BoxIntervals = {0, 1, 3, 7, 14};
+
+// The interval of box b, 1..TopBox.
+int intervalOfBox(int box);
+
+struct FlagProgress {
+    int box = NewBox;
+    QDate due;
+    int right = 0;
+    int wrong = 0;
+    // The answers that named another flag when this one was asked, by the
+    // name of the flag taken for it.
+    QMap<QString, int> confusions;
+    // The keys of the flag's entry in the file that this version does not
+    // know, written back as they were.
+    QJsonObject unknownKeys;
+
+    int answers() const { return right + wrong; }
+    friend bool operator==(const FlagProgress&, const FlagProgress&) = default;
+};
+
+// A series practised: the day, the questions answered and the right ones.
+struct SeriesRecord {
+    QDate date;
+    int asked = 0;
+    int right = 0;
+    QJsonObject unknownKeys;
+
+    friend bool operator==(const SeriesRecord&, const SeriesRecord&) = default;
+};
+
+struct Progress {
+    QString learner;
+    // Keyed by the chart's names. A name that is not one of the 32 (a file
+    // edited by hand) is kept and written back, and never asked.
+    QMap<QString, FlagProgress> flags;
+    QList<SeriesRecord> series;
+    QJsonObject unknownKeys;
+
+    // Place k's (1..32) progress; a new flag's when it has none.
+    FlagProgress flag(int k) const;
+    // Place k's box; NewBox for a new flag.
+    int box(int k) const;
+    // The answers given, right and wrong, over all flags.
+    int answers() const;
+    // The last day the learner answered anything: the latest series' day,
+    // or invalid when there is none.
+    QDate lastPractice() const;
+
+    friend bool operator==(const Progress&, const Progress&) = default;
+};
+
+// The chart's name of place k (1..32), and the place of a name (0 when it
+// names none of the 32).
+QString flagName(int k);
+int placeOfFlag(const QString& name);
+
+// One answer: the flag asked and the flag the learner named (the same
+// place when the answer was right).
+struct Answer {
+    int asked = 0;
+    int answered = 0;
+
+    bool right() const { return asked == answered; }
+};
+
+// Applies an answer given on day today: a right answer moves the asked
+// flag up one box (a new flag counts as being in box 1), a wrong one sends
+// it back to box 1 and counts the flag taken for it among its confusions;
+// either way the flag is due again after its box's interval from today.
+void recordAnswer(Progress& progress, const Answer& answer, QDate today);
+
+// The day a flag in progress is due, as seen on day today: its due day,
+// but never further from today than its box's interval, so that a clock
+// set back to an earlier day does not keep a flag away for longer than
+// its box says. Invalid for a new flag.
+QDate effectiveDue(const FlagProgress& flag, QDate today);
+// Whether a flag in a box is due on day today.
+bool isDue(const FlagProgress& flag, QDate today);
+
+// A confusion of a learner: the flag shown, the flag taken for it, how
+// often.
+struct Confusion {
+    QString shown;
+    QString taken;
+    int count = 0;
+
+    friend bool operator==(const Confusion&, const Confusion&) = default;
+};
+
+// The learner's confusions, the most frequent first, then in chart order
+// of the flag shown and of the flag taken.
+QList<Confusion> confusionsOf(const Progress& progress);
+
+} // namespace learnflag
