@@ -2,10 +2,10 @@
 #include "chart.h"
 #include "confusionsview.h"
 #include "flagcatalogue.h"
-#include "flagimages.h"
 #include "flagpictures.h"
 #include "learnerdialog.h"
 #include "picturefolder.h"
+#include "progress.h"
 #include "widgettest.h"
 
 #include <QAccessible>
@@ -24,7 +24,6 @@
 
 using namespace vexilo;
 using learnflag::Chart;
-using learnflag::ConfusionPair;
 using learnflag::ConfusionsView;
 using learnflag::FlagPictures;
 using learnflag::LearnerDialog;
@@ -258,7 +257,7 @@ void TestPractice::levelsReadWithTheFlag() {
     chart.show();
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&chart);
     QVERIFY(list);
-    const int port = learnflag::placeOfFlag(*m_pictures, QStringLiteral("PORT"));
+    const int port = learnflag::placeOfFlag(QStringLiteral("PORT"));
     QVERIFY(port > 0);
     QCOMPARE(list->child(port - 1)->text(QAccessible::Name), QStringLiteral("PORT"));
     QList<int> levels(FlagCount, 0);
@@ -278,13 +277,14 @@ void TestPractice::levelsReadWithTheFlag() {
 }
 
 void TestPractice::confusions() {
-    const QList<ConfusionPair> pairs = {
-        {nameOf(20), nameOf(3), 1},
-        {nameOf(7), nameOf(8), 4},
-        {nameOf(3), nameOf(20), 2},
-        {nameOf(1), nameOf(11), 2},
-    };
-    ConfusionsView view(QString::fromUtf8("Łucja"), pairs, *m_pictures);
+    // As the learner's file holds them.
+    learnflag::Progress progress;
+    progress.learner = QString::fromUtf8("Łucja");
+    progress.flags[nameOf(20)].confusions[nameOf(3)] = 1;
+    progress.flags[nameOf(7)].confusions[nameOf(8)] = 4;
+    progress.flags[nameOf(3)].confusions[nameOf(20)] = 2;
+    progress.flags[nameOf(1)].confusions[nameOf(11)] = 2;
+    ConfusionsView view(progress.learner, learnflag::confusionsOf(progress), *m_pictures);
     QCOMPARE(view.windowTitle(), QString::fromUtf8("Twoje pomyłki – Łucja"));
     view.show();
     QVERIFY(QTest::qWaitForWindowActive(&view));

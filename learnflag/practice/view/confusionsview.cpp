@@ -11,8 +11,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace learnflag {
 
 namespace {
@@ -22,25 +20,11 @@ constexpr QSize PairPictureArea(220, 154);
 
 } // namespace
 
-QList<ConfusionPair> sortedPairs(QList<ConfusionPair> pairs, const FlagPictures& pictures) {
-    std::stable_sort(pairs.begin(), pairs.end(),
-                     [&pictures](const ConfusionPair& a, const ConfusionPair& b) {
-                         if (a.count != b.count)
-                             return a.count > b.count;
-                         const int shownA = placeOfFlag(pictures, a.shown);
-                         const int shownB = placeOfFlag(pictures, b.shown);
-                         if (shownA != shownB)
-                             return shownA < shownB;
-                         return placeOfFlag(pictures, a.taken) < placeOfFlag(pictures, b.taken);
-                     });
-    return pairs;
-}
-
-ConfusionsView::ConfusionsView(const QString& learner, const QList<ConfusionPair>& pairs,
+ConfusionsView::ConfusionsView(const QString& learner, const QList<Confusion>& pairs,
                                const FlagPictures& pictures, QWidget* parent)
     : QDialog(parent)
     , m_flagPictures(pictures)
-    , m_pairs(sortedPairs(pairs, pictures)) {
+    , m_pairs(pairs) {
     setObjectName(QStringLiteral("confusionsView"));
     setWindowTitle(QStringLiteral("Twoje pomyłki – %1").arg(learner));
 
@@ -60,7 +44,7 @@ ConfusionsView::ConfusionsView(const QString& learner, const QList<ConfusionPair
     m_table->setAllColumnsShowFocus(true);
     m_table->setHeaderLabels({QStringLiteral("Flaga pokazana"), QStringLiteral("Wzięta za"),
                               QStringLiteral("Ile razy")});
-    for (const ConfusionPair& pair : std::as_const(m_pairs)) {
+    for (const Confusion& pair : std::as_const(m_pairs)) {
         auto* item =
             new QTreeWidgetItem(m_table, {pair.shown, pair.taken, QString::number(pair.count)});
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
@@ -116,10 +100,10 @@ ConfusionsView::ConfusionsView(const QString& learner, const QList<ConfusionPair
 void ConfusionsView::showPair(int row) {
     if (row < 0 || row >= m_pairs.size())
         return;
-    const ConfusionPair& pair = m_pairs.at(row);
+    const Confusion& pair = m_pairs.at(row);
     const QString names[2] = {pair.shown, pair.taken};
     for (int side = 0; side < 2; ++side) {
-        const int k = placeOfFlag(m_flagPictures, names[side]);
+        const int k = placeOfFlag(names[side]);
         const QPixmap pixmap = flagPixmap(m_flagPictures, k, PairPictureArea, devicePixelRatioF());
         m_pictures[side]->setPixmap(pixmap);
         if (pixmap.isNull())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "progress.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -11,30 +13,18 @@ namespace learnflag {
 
 class FlagPictures;
 
-// One pair a learner confuses: the flag shown, the flag taken for it, and
-// how often.
-struct ConfusionPair {
-    QString shown;
-    QString taken;
-    int count = 0;
-};
-
-// The pairs most frequent first, then in the chart's order of the flag
-// shown and of the flag taken.
-QList<ConfusionPair> sortedPairs(QList<ConfusionPair> pairs, const FlagPictures& pictures);
-
-// "Twoje pomyłki": the pairs a learner confuses, the most frequent first,
-// in a table (the flag shown, the flag taken for it, how often); the pair
+// "Twoje pomyłki": the pairs a learner confuses (confusionsOf(): the most
+// frequent first) in a table (the flag shown, the flag taken for it, how often); the pair
 // chosen shows its two flags side by side with their names.
 class ConfusionsView : public QDialog {
     Q_OBJECT
 public:
     // The pictures must outlive the view.
-    ConfusionsView(const QString& learner, const QList<ConfusionPair>& pairs,
+    ConfusionsView(const QString& learner, const QList<Confusion>& pairs,
                    const FlagPictures& pictures, QWidget* parent = nullptr);
 
-    // The pairs as listed.
-    const QList<ConfusionPair>& pairs() const { return m_pairs; }
+    // The pairs in the order given.
+    const QList<Confusion>& pairs() const { return m_pairs; }
     QTreeWidget* table() const { return m_table; }
     // The two flags of the chosen pair: the flag shown, the flag taken.
     QLabel* shownPicture() const { return m_pictures[0]; }
@@ -46,7 +36,7 @@ private:
     void showPair(int row);
 
     const FlagPictures& m_flagPictures;
-    QList<ConfusionPair> m_pairs;
+    QList<Confusion> m_pairs;
     QTreeWidget* m_table = nullptr;
     QLabel* m_pictures[2] = {};
     QLabel* m_names[2] = {};

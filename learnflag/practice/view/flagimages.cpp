@@ -10,13 +10,6 @@
 
 namespace learnflag {
 
-int placeOfFlag(const FlagPictures& pictures, const QString& name) {
-    for (int k = 1; k <= vexilo::FlagCount; ++k)
-        if (pictures.at(k).entry->displayName() == name)
-            return k;
-    return 0;
-}
-
 QPixmap flagPixmap(const FlagPictures& pictures, int k, QSize area, qreal ratio) {
     if (k < 1 || k > vexilo::FlagCount || !pictures.at(k).readable())
         return QPixmap();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "series.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -9,12 +11,6 @@ class QListWidget;
 class QSpinBox;
 
 namespace learnflag {
-
-// The length of a series unless the learner chose another, and the range
-// they can choose from.
-inline constexpr int DefaultSeriesLength = 20;
-inline constexpr int MinSeriesLength = 5;
-inline constexpr int MaxSeriesLength = 100;
 
 // "Kto ćwiczy?": who is about to practise. The learners known on this
 // computer in a list, the one who practised last selected, so that Enter
