@@ -25,7 +25,7 @@ constexpr int Margin = 12;
 constexpr int MarkGap = 3;
 constexpr int StepWidth = 9;
 constexpr int StepGap = 2;
-constexpr int StepHeight = 12;
+constexpr int StepHeight = 14;
 
 } // namespace
 
@@ -354,12 +354,12 @@ void Chart::paintEvent(QPaintEvent* event) {
                                     : colours.color(QPalette::PlaceholderText));
         painter.drawText(nameRect(k), Qt::AlignHCenter | Qt::AlignTop, shownName(k));
         if (showsLevels()) {
-            // Steps growing from a third to the whole height, filled up to
-            // the level.
+            // Steps growing from a little over half to the whole height,
+            // filled up to the level.
             const QRect mark = markRect(k);
             const int filled = level(k);
             for (int step = 0; step < MaxLevel; ++step) {
-                const int height = StepHeight * (step + 2) / (MaxLevel + 1);
+                const int height = StepHeight * (MaxLevel + step + 1) / (2 * MaxLevel);
                 const QRect bar(mark.left() + step * (StepWidth + StepGap),
                                 mark.bottom() + 1 - height, StepWidth, height);
                 painter.setPen(colours.color(QPalette::Text));

@@ -4,20 +4,31 @@
 #include "flagcatalogue.h"
 #include "flagpictures.h"
 #include "learnerdialog.h"
+#include "learnerstore.h"
+#include "likeness.h"
+#include "mainwindow.h"
 #include "picturefolder.h"
 #include "progress.h"
+#include "randomsource.h"
+#include "serieswindow.h"
+#include "verdict.h"
 #include "widgettest.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <memory>
@@ -27,6 +38,12 @@ using learnflag::Chart;
 using learnflag::ConfusionsView;
 using learnflag::FlagPictures;
 using learnflag::LearnerDialog;
+using learnflag::LearnerStore;
+using learnflag::Progress;
+using learnflag::Question;
+using learnflag::SeriesWindow;
+using widgettest::BoxCloser;
+using widgettest::EventLog;
 
 namespace {
 
@@ -69,6 +86,50 @@ void typeText(QWidget* widget, const QString& text) {
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
+// A series window on a store of the test's own.
+struct Series {
+    Series(const FlagPictures& pictures, const learnflag::Likeness& likeness, const QString& folder)
+        : store(folder)
+        , window(pictures, likeness, store, std::make_unique<StdRandomSource>()) {}
+    bool start(int length, const QString& learner = QStringLiteral("Ala")) {
+        const LearnerStore::Result read = store.load(learner);
+        if (!read.ok())
+            return false;
+        window.start(read.progress, length);
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+    const Question& question() const { return window.questions().at(window.current()); }
+    // The index of a wrong choice of the question on screen.
+    int wrongIndex() const { return (question().rightIndex + 1) % 4; }
+    Progress stored(const QString& learner = QStringLiteral("Ala")) const {
+        return store.load(learner).progress;
+    }
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+    }
+
+    LearnerStore store;
+    SeriesWindow window;
+};
+
+// Every text a widget gives assistive technology or a tool tip.
+QStringList accessibleTexts(QWidget* window) {
+    QStringList texts;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible())
+            continue;
+        if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget))
+            texts << a->text(QAccessible::Name) << a->text(QAccessible::Description)
+                  << a->text(QAccessible::Help);
+        texts << widget->toolTip() << widget->whatsThis();
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
 } // namespace
 
 // The practice's widgets on the offscreen platform: "Kto ćwiczy?", the
@@ -78,6 +139,8 @@ class TestPractice : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
+    void init();
+    void cleanup();
 
     void learnerDialog_data();
     void learnerDialog();
@@ -88,8 +151,21 @@ private Q_SLOTS:
     void confusions();
     void noConfusions();
 
+    void answerKeys_data();
+    void answerKeys();
+    void goingOn_data();
+    void goingOn();
+    void feedbackAfterWrong();
+    void nothingGivenAway();
+    void escapeKeepsTheAnswers();
+    void endOfSeries();
+    void unwritableFile();
+    void throughTheMainWindow();
+
 private:
     QTemporaryDir m_data;
+    std::unique_ptr<learnflag::Likeness> m_likeness;
+    std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<FlagPictures> m_pictures;
 };
 
@@ -99,6 +175,23 @@ void TestPractice::initTestCase() {
     QVERIFY(writePictures(m_data.path()));
     m_pictures = std::make_unique<FlagPictures>(PictureFolder(m_data.path()));
     QCOMPARE(m_pictures->unreadableCount(), 0);
+    m_likeness =
+        std::make_unique<learnflag::Likeness>(learnflag::Likeness::fromPictures(*m_pictures));
+}
+
+void TestPractice::init() {
+    // The learners' files and the settings in folders of each test's own.
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home->filePath(QStringLiteral("data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home->filePath(QStringLiteral("config"))));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       m_home->filePath(QStringLiteral("config")));
+    setProgramEnd([] {});
+}
+
+void TestPractice::cleanup() {
+    m_home.reset();
 }
 
 // What the user does in the dialog, then Enter on what has the focus.
@@ -327,6 +420,328 @@ void TestPractice::noConfusions() {
     QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
         return label->isVisible() && label->text().contains(QString::fromUtf8("nie pomylił"));
     }));
+}
+
+// How an answer is given: a key of the main row or the keypad, or a click.
+void TestPractice::answerKeys_data() {
+    QTest::addColumn<int>("key"); // 0: a click
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < 4; ++i) {
+        QTest::addRow("key %d", i + 1) << int(Qt::Key_1 + i) << Qt::KeyboardModifiers() << i;
+        QTest::addRow("keypad %d", i + 1)
+            << int(Qt::Key_1 + i) << Qt::KeyboardModifiers(Qt::KeypadModifier) << i;
+        QTest::addRow("click %d", i + 1) << 0 << Qt::KeyboardModifiers() << i;
+    }
+}
+
+void TestPractice::answerKeys() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, index);
+    Series series(*m_pictures, *m_likeness, m_home->filePath(QStringLiteral("postepy")));
+    QVERIFY(series.start(3));
+    const Question question = series.question();
+    if (key)
+        series.key(key, modifiers);
+    else
+        QTest::mouseClick(series.window.choice(index), Qt::LeftButton);
+    QVERIFY(series.window.answered());
+    // Written at once: the flag asked, right or wrong as the choice was.
+    Progress stored = series.stored();
+    const learnflag::FlagProgress asked = stored.flag(question.asked);
+    const bool right = index == question.rightIndex;
+    QCOMPARE(asked.right, right ? 1 : 0);
+    QCOMPARE(asked.wrong, right ? 0 : 1);
+    QCOMPARE(stored.answers(), 1);
+    if (!right)
+        QCOMPARE(asked.confusions.value(learnflag::flagName(question.choices.at(index))), 1);
+    // One answer to a question: another key or click changes nothing.
+    series.key(Qt::Key_1 + (index + 1) % 4);
+    QTest::mouseClick(series.window.choice((index + 2) % 4), Qt::LeftButton);
+    QCOMPARE(series.stored().answers(), 1);
+    QCOMPARE(series.window.current(), 0);
+}
+
+// What goes on to the next question once the answer is seen.
+void TestPractice::goingOn_data() {
+    QTest::addColumn<int>("key"); // 0: a click on "Dalej"
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter)
+                                  << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers();
+    QTest::newRow("Dalej") << 0 << Qt::KeyboardModifiers();
+}
+
+void TestPractice::goingOn() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    Series series(*m_pictures, *m_likeness, m_home->filePath(QStringLiteral("postepy")));
+    QVERIFY(series.start(2));
+    auto goOn = [&] {
+        if (key)
+            series.key(key, modifiers);
+        else
+            QTest::mouseClick(series.window.nextButton(), Qt::LeftButton);
+    };
+    // Before the answer it answers nothing and goes nowhere.
+    QVERIFY(!series.window.nextButton()->isEnabled());
+    goOn();
+    QCOMPARE(series.window.current(), 0);
+    QVERIFY(!series.window.answered());
+    QCOMPARE(series.stored().answers(), 0);
+
+    series.key(Qt::Key_1);
+    QCOMPARE(QApplication::focusWidget(), series.window.nextButton());
+    goOn();
+    QCOMPARE(series.window.current(), 1);
+    QVERIFY(!series.window.answered());
+    // The new question has the focus on what it asks, not on a choice.
+    QVERIFY(QApplication::focusWidget() == series.window.askedPicture() ||
+            QApplication::focusWidget() == series.window.askedName());
+    goOn(); // once too often: nothing
+    QVERIFY(!series.window.answered());
+    series.key(Qt::Key_2);
+    goOn(); // the last: the end
+    QVERIFY(series.window.atEnd());
+    QCOMPARE(series.stored().answers(), 2);
+}
+
+void TestPractice::feedbackAfterWrong() {
+    Series series(*m_pictures, *m_likeness, m_home->filePath(QStringLiteral("postepy")));
+    QVERIFY(series.start(4));
+    for (int q = 0; q < 4; ++q) {
+        const Question question = series.question();
+        const bool wrong = q % 2 == 0;
+        const int index = wrong ? series.wrongIndex() : question.rightIndex;
+        series.key(Qt::Key_1 + index);
+        const QString rightName = learnflag::flagName(question.asked);
+        const QString chosenName = learnflag::flagName(question.choices.at(index));
+        // The right choice marked, and the wrong one chosen.
+        QVERIFY(series.window.choice(question.rightIndex)->text().endsWith(QString::fromUtf8("✓")));
+        QCOMPARE(series.window.choice(question.rightIndex)->accessibleDescription(),
+                 QString::fromUtf8("dobra odpowiedź"));
+        QVERIFY(series.window.verdict()->text().contains(rightName));
+        if (wrong) {
+            QVERIFY(series.window.choice(index)->text().endsWith(QString::fromUtf8("✗")));
+            QVERIFY(series.window.verdict()->text().startsWith(QString::fromUtf8("Źle.")));
+            QVERIFY(series.window.verdict()->text().contains(chosenName));
+            // The flag chosen beside the right one, large, with both names.
+            QLabel* chosen = series.window.chosenPicture();
+            QLabel* right = series.window.rightPicture();
+            QVERIFY(chosen->isVisible() && right->isVisible());
+            QVERIFY(near(middleOf(chosen), colourOf(question.choices.at(index))));
+            QVERIFY(near(middleOf(right), colourOf(question.asked)));
+            QVERIFY(chosen->pixmap().width() >= 180);
+            QVERIFY(chosen->geometry().right() < right->geometry().left());
+            QCOMPARE(chosen->geometry().top(), right->geometry().top());
+            QVERIFY(series.window.chosenCaption()->text().contains(chosenName));
+            QVERIFY(series.window.rightCaption()->text().contains(rightName));
+        } else {
+            QVERIFY(series.window.verdict()->text().startsWith(QStringLiteral("Dobrze")));
+            QVERIFY(!series.window.chosenPicture()->isVisible());
+        }
+        series.key(Qt::Key_Return);
+    }
+    QVERIFY(series.window.atEnd());
+}
+
+void TestPractice::nothingGivenAway() {
+    // Through a whole series: before the answer nothing the window tells
+    // assistive technology or shows as a hint picks the right choice out.
+    Series series(*m_pictures, *m_likeness, m_home->filePath(QStringLiteral("postepy")));
+    QVERIFY(series.start(learnflag::DefaultSeriesLength));
+    QSet<int> kinds;
+    while (!series.window.atEnd()) {
+        const Question question = series.question();
+        kinds.insert(int(question.kind));
+        const bool pictureAsked = question.kind == Question::Kind::PictureAsked;
+        const QString asked = learnflag::flagName(question.asked);
+        if (pictureAsked) {
+            QCOMPARE(series.window.askedPicture()->accessibleName(), QStringLiteral("Flaga"));
+            QVERIFY(!accessibleTexts(&series.window).contains(asked) ||
+                    series.window.choice(question.rightIndex)->accessibleName() == asked);
+            for (int i = 0; i < 4; ++i)
+                QCOMPARE(series.window.choice(i)->accessibleName(),
+                         learnflag::flagName(question.choices.at(i)));
+        } else {
+            QVERIFY(!series.window.askedPicture()->isVisible());
+            for (int i = 0; i < 4; ++i) {
+                QCOMPARE(series.window.choice(i)->accessibleName(),
+                         QStringLiteral("Obraz %1").arg(i + 1));
+                QCOMPARE(series.window.choice(i)->text(), QString::number(i + 1));
+            }
+        }
+        // The four choices read alike but for their names: no description,
+        // no hint, nothing but the choice's own name.
+        const QStringList texts = accessibleTexts(&series.window);
+        for (const QString& text : texts)
+            QVERIFY2(!text.contains(QString::fromUtf8("dobra")), qPrintable(text));
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(series.window.choice(i)->accessibleDescription().isEmpty());
+            QVERIFY(series.window.choice(i)->toolTip().isEmpty());
+            if (!pictureAsked) // the picture choices name no flag anywhere
+                for (const QString& text : texts)
+                    QVERIFY2(!text.contains(learnflag::flagName(question.choices.at(i))) ||
+                                 learnflag::flagName(question.choices.at(i)) == asked,
+                             qPrintable(text));
+        }
+        series.key(Qt::Key_1);
+        series.key(Qt::Key_Return);
+    }
+    // Both kinds of question came up, mixed.
+    QCOMPARE(kinds.size(), 2);
+}
+
+void TestPractice::escapeKeepsTheAnswers() {
+    EventLog log;
+    Series series(*m_pictures, *m_likeness, m_home->filePath(QStringLiteral("postepy")));
+    QVERIFY(series.start(10));
+    QList<int> asked;
+    for (int q = 0; q < 3; ++q) {
+        asked.append(series.question().asked);
+        series.key(Qt::Key_1 + series.question().rightIndex);
+        series.key(Qt::Key_Return);
+    }
+    // Escape in the middle of the fourth question, unanswered.
+    series.key(Qt::Key_Escape);
+    QVERIFY(series.window.atEnd());
+    QVERIFY(series.window.summary()->isVisible());
+    const Progress stored = series.stored();
+    QCOMPARE(stored.answers(), 3);
+    for (int place : asked)
+        QCOMPARE(stored.flag(place).right, 1);
+    QCOMPARE(stored.series.size(), 1);
+    QCOMPARE(stored.series.constFirst().asked, 3);
+    QCOMPARE(stored.series.constFirst().right, 3);
+    QVERIFY(series.window.summary()->text().contains(QStringLiteral("Dobrze: 3 z 3")));
+    QVERIFY(log.lines.contains(QStringLiteral("practice end asked=3 right=3")));
+    // Escape again closes the window; nothing more is written.
+    series.key(Qt::Key_Escape);
+    QVERIFY(!series.window.isVisible());
+    QCOMPARE(series.stored(), stored);
+}
+
+void TestPractice::endOfSeries() {
+    Series series(*m_pictures, *m_likeness, m_home->filePath(QStringLiteral("postepy")));
+    QVERIFY(series.start(6));
+    // Right, wrong, right...: the summary counts them, names the new flags
+    // and the pairs confused.
+    QStringList pairs;
+    while (!series.window.atEnd()) {
+        const int q = series.window.current();
+        const Question question = series.question();
+        const int index = q % 2 ? series.wrongIndex() : question.rightIndex;
+        if (index != question.rightIndex)
+            pairs.append(QString::fromUtf8("%1 wzięta za %2")
+                             .arg(learnflag::flagName(question.asked),
+                                  learnflag::flagName(question.choices.at(index))));
+        series.key(Qt::Key_1 + index);
+        series.key(Qt::Key_Space);
+    }
+    const QString summary = series.window.summary()->text();
+    QVERIFY2(summary.contains(QString::fromUtf8("Dobrze: 3 z 6, źle: 3.")), qPrintable(summary));
+    for (const QString& pair : pairs)
+        QVERIFY2(summary.contains(pair), qPrintable(summary));
+    QVERIFY(summary.contains(QStringLiteral("Nowe flagi:")));
+    // A first series: every flag asked was new to the learner.
+    QCOMPARE(series.window.outcome().brought.size(), series.stored().flags.size());
+    QVERIFY(series.window.outcome().up.isEmpty());
+    QVERIFY(series.window.outcome().down.isEmpty());
+    QCOMPARE(series.stored().series.constFirst().asked, 6);
+    QCOMPARE(QApplication::focusWidget(),
+             series.window.findChild<QPushButton*>(QStringLiteral("closeButton")));
+
+    // The next series starts from the file: a flag sent back to box 1 is
+    // asked again.
+    QTest::mouseClick(series.window.againButton(), Qt::LeftButton);
+    QVERIFY(!series.window.atEnd());
+    QCOMPARE(series.window.current(), 0);
+    QCOMPARE(series.window.questions().size(), 6);
+    QVERIFY(series.window.progress().series.size() == 1);
+}
+
+void TestPractice::unwritableFile() {
+    // The store's folder is a file: nothing can be written. The learner is
+    // told, the answer is not counted, and the series ends.
+    const QString blocked = m_home->filePath(QStringLiteral("blocked"));
+    QFile file(blocked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    Series series(*m_pictures, *m_likeness, blocked + QStringLiteral("/postepy"));
+    QVERIFY(series.start(5));
+    BoxCloser closer;
+    series.key(Qt::Key_1);
+    QTRY_COMPARE(closer.boxes.size(), 1);
+    QVERIFY(closer.boxes.constFirst().text.contains(blocked));
+    QVERIFY(series.window.atEnd());
+    QCOMPARE(series.window.outcome().asked, 0);
+}
+
+void TestPractice::throughTheMainWindow() {
+    EventLog log;
+    learnflag::MainWindow window(PictureFolder(m_data.path()));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // Nothing of the practice read at start-up: no levels on the chart.
+    QVERIFY(!window.chart()->showsLevels());
+    QVERIFY(!QDir(LearnerStore::userFolder()).exists());
+    QAction* practice = window.findChild<QAction*>(QStringLiteral("practiceAction"));
+    QVERIFY(practice);
+    QCOMPARE(practice->text(), QStringLiteral("&Powtórki"));
+
+    // "Kto ćwiczy?" each time: a new learner and a length the first time,
+    // then Enter alone proposes both again.
+    struct Visit {
+        QString type;
+        int length;
+        QString expectLearner;
+        int expectLength;
+    };
+    const Visit visits[] = {
+        {QString::fromUtf8("Łucja / 2.b"), 7, QString::fromUtf8("Łucja / 2.b"), 7},
+        {QString(), 0, QString::fromUtf8("Łucja / 2.b"), 7},
+    };
+    for (const Visit& visit : visits) {
+        bool seen = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<LearnerDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || seen)
+                return;
+            seen = true;
+            poll.stop();
+            if (!visit.type.isEmpty()) {
+                dialog->newNameField()->setText(visit.type);
+                dialog->lengthBox()->setValue(visit.length);
+            } else if (dialog->learner() != visit.expectLearner ||
+                       dialog->seriesLength() != visit.expectLength) {
+                dialog->reject(); // proposed what it should not: fails below
+                return;
+            }
+            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
+            if (dialog->isVisible())
+                dialog->reject(); // Enter did not go on: fails below
+        });
+        poll.start(10);
+        practice->trigger();
+        QVERIFY(seen);
+        QVERIFY(window.seriesWindow() && window.seriesWindow()->isVisible());
+        SeriesWindow* series = window.seriesWindow();
+        QVERIFY(series);
+        QVERIFY(QTest::qWaitForWindowExposed(series));
+        QCOMPARE(series->learner(), visit.expectLearner);
+        QCOMPARE(series->questions().size(), visit.expectLength);
+        QVERIFY(window.chart()->showsLevels());
+        // An answer shows on the chart at once.
+        const int asked = series->questions().constFirst().asked;
+        series->answer(series->questions().constFirst().rightIndex);
+        QCOMPARE(window.chart()->level(asked), series->progress().box(asked));
+        QVERIFY(window.chart()->level(asked) >= 1);
+        series->close();
+    }
+    QCOMPARE(LearnerStore::forUser().learners(), QStringList{QString::fromUtf8("Łucja / 2.b")});
 }
 
 QTEST_MAIN(TestPractice)

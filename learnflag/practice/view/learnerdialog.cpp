@@ -77,8 +77,8 @@ LearnerDialog::LearnerDialog(const QStringList& known, const QString& last, int 
     connect(m_newName, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!text.trimmed().isEmpty())
             m_list->clearSelection();
-        updateOk();
     });
+    connect(m_newName, &QLineEdit::textChanged, this, [this] { updateOk(); });
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
         if (!m_list->selectedItems().isEmpty())
             m_newName->clear();
