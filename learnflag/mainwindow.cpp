@@ -514,6 +514,9 @@ void MainWindow::startPractice() {
     if (!m_seriesWindow) {
         m_seriesWindow = new SeriesWindow(m_pictures, *m_likeness, LearnerStore::forUser(),
                                           std::make_unique<vexilo::StdRandomSource>(), this);
+        // Ctrl+Q ends the program from the series window too.
+        if (auto* quit = findChild<QAction*>(QStringLiteral("quitAction")))
+            m_seriesWindow->addAction(quit);
         connect(m_seriesWindow, &SeriesWindow::progressChanged, this,
                 [this](const Progress& progress) {
                     if (progress.learner == m_learner)

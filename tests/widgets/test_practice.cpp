@@ -195,7 +195,7 @@ void TestPractice::cleanup() {
 }
 
 // What the user does in the dialog, then Enter on what has the focus.
-enum class Step { Nothing, Type, SelectRow };
+enum class Step { Nothing, Type, TypeAtOnce, SelectRow };
 
 void TestPractice::learnerDialog_data() {
     QTest::addColumn<QStringList>("known");
@@ -222,6 +222,9 @@ void TestPractice::learnerDialog_data() {
     QTest::newRow("a new name instead of the last")
         << three << QStringLiteral("Ala") << Step::Type << QStringLiteral("Celina")
         << QStringLiteral("learnerList") << QStringLiteral("Celina");
+    QTest::newRow("a new name typed at once, the list focused")
+        << three << QStringLiteral("Ala") << Step::TypeAtOnce << QString::fromUtf8("Łucja 2")
+        << QStringLiteral("learnerList") << QString::fromUtf8("Łucja 2");
     QTest::newRow("a known name typed with blanks")
         << three << QString() << Step::Type << QStringLiteral("  Ala ")
         << QStringLiteral("newNameField") << QStringLiteral("Ala");
@@ -254,6 +257,13 @@ void TestPractice::learnerDialog() {
         // A name typed leaves nobody selected in the list.
         if (!typed.trimmed().isEmpty())
             QVERIFY(dialog.learnerList()->selectedItems().isEmpty());
+    } else if (step == Step::TypeAtOnce) {
+        // What the list is given to type goes into the field.
+        for (const QChar ch : typed)
+            typeText(QApplication::focusWidget(), QString(ch));
+        QCOMPARE(QApplication::focusWidget(), dialog.newNameField());
+        QCOMPARE(dialog.newNameField()->text(), typed);
+        QVERIFY(dialog.learnerList()->selectedItems().isEmpty());
     } else if (step == Step::SelectRow) {
         dialog.learnerList()->setFocus();
         QTest::keyClick(dialog.learnerList(), Qt::Key_End);

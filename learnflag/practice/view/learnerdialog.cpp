@@ -1,8 +1,10 @@
 #include "learnerdialog.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -85,6 +87,8 @@ LearnerDialog::LearnerDialog(const QStringList& known, const QString& last, int 
         updateOk();
     });
 
+    m_list->installEventFilter(this);
+
     const int proposed = m_known.indexOf(last);
     if (proposed >= 0) {
         m_list->setCurrentRow(proposed);
@@ -95,6 +99,22 @@ LearnerDialog::LearnerDialog(const QStringList& known, const QString& last, int 
         m_newName->setFocus();
     }
     updateOk();
+}
+
+bool LearnerDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isLetterOrNumber() &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            m_newName->setFocus(Qt::OtherFocusReason);
+            m_newName->selectAll();
+            QKeyEvent typed(QEvent::KeyPress, key->key(), key->modifiers(), text);
+            QCoreApplication::sendEvent(m_newName, &typed);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QString LearnerDialog::learner() const {

@@ -16,7 +16,8 @@ namespace learnflag {
 // computer in a list, the one who practised last selected, so that Enter
 // alone goes on as before; a field for a new name; and the length of the
 // series. A name typed that a known learner has (blanks around it aside)
-// is that learner. OK is off while no one is chosen.
+// is that learner. OK is off while no one is chosen. Letters typed while
+// the list has the focus go into the field: a new learner can just type.
 class LearnerDialog : public QDialog {
     Q_OBJECT
 public:
@@ -35,6 +36,9 @@ public:
     QLineEdit* newNameField() const { return m_newName; }
     QSpinBox* lengthBox() const { return m_length; }
     QDialogButtonBox* buttons() const { return m_buttons; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateOk();

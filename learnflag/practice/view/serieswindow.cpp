@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "randomsource.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -77,6 +78,10 @@ SeriesWindow::SeriesWindow(const FlagPictures& pictures, const Likeness& likenes
     m_pages->addWidget(makeEndPage());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
+    auto* close = new QAction(this);
+    close->setShortcuts(QKeySequence::Close);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addAction(close);
     // One press, one answer: the second press of a double click into this
     // window answers nothing, as in the trainers' windows.
     vexilo::ActivationTracker::instance().addWindow(this);
@@ -313,8 +318,8 @@ void SeriesWindow::showQuestion() {
     m_pair->hide();
     m_next->setEnabled(false);
     (pictureAsked ? m_askedPicture : m_askedName)->setFocus(Qt::OtherFocusReason);
-    qCDebug(lcEvents, "practice question %d %s asked=%d", m_current + 1,
-            pictureAsked ? "picture" : "name", question.asked);
+    qCDebug(lcEvents, "practice question %d %s asked=%d right=%d", m_current + 1,
+            pictureAsked ? "picture" : "name", question.asked, question.rightIndex + 1);
 }
 
 void SeriesWindow::answer(int index) {
