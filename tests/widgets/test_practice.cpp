@@ -158,6 +158,7 @@ private Q_SLOTS:
     void feedbackAfterWrong();
     void nothingGivenAway();
     void escapeKeepsTheAnswers();
+    void fitsASmallScreen();
     void endOfSeries();
     void unwritableFile();
     void throughTheMainWindow();
@@ -601,6 +602,37 @@ void TestPractice::nothingGivenAway() {
         series.key(Qt::Key_Return);
     }
     // Both kinds of question came up, mixed.
+    QCOMPARE(kinds.size(), 2);
+}
+
+void TestPractice::fitsASmallScreen() {
+    // Questions of both kinds, and the answer to each, fit a 1024x768
+    // screen with room for a panel and the title bar, and every choice
+    // shows its picture whole.
+    Series series(*m_pictures, *m_likeness, m_home->filePath(QStringLiteral("postepy")));
+    QVERIFY(series.start(learnflag::DefaultSeriesLength));
+    QSet<int> kinds;
+    while (!series.window.atEnd()) {
+        const Question question = series.question();
+        kinds.insert(int(question.kind));
+        for (int shown = 0; shown < 2; ++shown) {
+            QApplication::processEvents();
+            const QSize size = series.window.size().expandedTo(series.window.minimumSizeHint());
+            QVERIFY2(size.width() <= 1024 && size.height() <= 768 - 80,
+                     qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+            if (question.kind == Question::Kind::NameAsked)
+                for (int i = 0; i < 4; ++i) {
+                    QPushButton* choice = series.window.choice(i);
+                    QVERIFY2(choice->height() >= choice->iconSize().height() + 4,
+                             qPrintable(QStringLiteral("%1 < %2")
+                                            .arg(choice->height())
+                                            .arg(choice->iconSize().height())));
+                }
+            if (shown == 0)
+                series.key(Qt::Key_1 + series.wrongIndex());
+        }
+        series.key(Qt::Key_Return);
+    }
     QCOMPARE(kinds.size(), 2);
 }
 

@@ -30,6 +30,10 @@ constexpr QSize AskedArea(300, 210);
 constexpr QSize ChoiceArea(180, 126);
 constexpr QSize PairArea(200, 140);
 
+// The pages of the choices.
+constexpr int NameChoices = 0;
+constexpr int PictureChoices = 1;
+
 // The marks of the right choice and of a wrong one chosen, besides their
 // colours.
 constexpr char16_t RightMark[] = u" ✓";
@@ -124,16 +128,31 @@ QWidget* SeriesWindow::makeQuestionPage() {
     m_askedName->setFocusPolicy(Qt::StrongFocus);
     m_askedName->setTextInteractionFlags(Qt::NoTextInteraction);
 
-    auto* choices = new QGridLayout;
-    for (int i = 0; i < 4; ++i) {
-        auto* button = new QPushButton;
-        button->setObjectName(QStringLiteral("choice%1").arg(i + 1));
-        button->setAutoDefault(false);
-        button->setFocusPolicy(Qt::TabFocus);
-        button->setMinimumHeight(button->fontMetrics().height() * 2);
-        vexilo::connectGuarded(button, &QPushButton::clicked, this, [this, i] { answer(i); });
-        choices->addWidget(button, i / 2, i % 2);
-        m_choices[i] = button;
+    // The choices: four names, or four pictures, each kind on a page of
+    // its own, so that the window keeps its size from one kind to the other.
+    m_choicePages = new QStackedWidget;
+    m_choicePages->setObjectName(QStringLiteral("choices"));
+    for (int kind = 0; kind < 2; ++kind) {
+        auto* choicePage = new QWidget;
+        auto* choices = new QGridLayout(choicePage);
+        choices->setContentsMargins(0, 0, 0, 0);
+        for (int i = 0; i < 4; ++i) {
+            auto* button = new QPushButton;
+            button->setObjectName(QStringLiteral("choice%1").arg(i + 1));
+            button->setAutoDefault(false);
+            button->setFocusPolicy(Qt::TabFocus);
+            if (kind == PictureChoices) {
+                button->setIconSize(ChoiceArea);
+                button->setMinimumHeight(ChoiceArea.height() + 10);
+            } else {
+                button->setMinimumHeight(button->fontMetrics().height() * 2);
+            }
+            vexilo::connectGuarded(button, &QPushButton::clicked, this, [this, i] { answer(i); });
+            choices->addWidget(button, i / 2, i % 2);
+            m_choiceButtons[kind][i] = button;
+        }
+        choices->setRowStretch(2, 1); // the names at the top of the room
+        m_choicePages->addWidget(choicePage);
     }
 
     m_verdict = new QLabel;
@@ -160,9 +179,14 @@ QWidget* SeriesWindow::makeQuestionPage() {
         pair->addWidget(m_pairPictures[side], 0, side);
         pair->addWidget(m_pairCaptions[side], 1, side);
     }
-    QSizePolicy keepRoom = m_pair->sizePolicy();
-    keepRoom.setRetainSizeWhenHidden(true);
-    m_pair->setSizePolicy(keepRoom);
+    pair->setRowStretch(2, 1);
+    // What is asked, and in its place after a wrong answer the pair: one
+    // area, as large as the largest of them.
+    m_askedArea = new QStackedWidget;
+    m_askedArea->setObjectName(QStringLiteral("askedArea"));
+    m_askedArea->addWidget(m_askedPicture);
+    m_askedArea->addWidget(m_askedName);
+    m_askedArea->addWidget(m_pair);
 
     m_next = new QPushButton(QStringLiteral("&Dalej"));
     m_next->setObjectName(QStringLiteral("nextButton"));
@@ -182,11 +206,9 @@ QWidget* SeriesWindow::makeQuestionPage() {
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(top);
     layout->addWidget(m_prompt);
-    layout->addWidget(m_askedPicture, 0, Qt::AlignHCenter);
-    layout->addWidget(m_askedName);
-    layout->addLayout(choices);
+    layout->addWidget(m_askedArea);
+    layout->addWidget(m_choicePages);
     layout->addWidget(m_verdict);
-    layout->addWidget(m_pair);
     layout->addStretch(1);
     layout->addLayout(bottom);
     return page;
@@ -254,6 +276,10 @@ void SeriesWindow::start(const Progress& progress, int length) {
     showQuestion();
 }
 
+QPushButton* SeriesWindow::choice(int index) const {
+    return m_choiceButtons.at(m_choicePages->currentIndex()).at(index);
+}
+
 bool SeriesWindow::atEnd() const {
     return m_ended;
 }
@@ -289,8 +315,9 @@ void SeriesWindow::showQuestion() {
                          .arg(m_outcome.asked - m_outcome.right));
     m_prompt->setText(pictureAsked ? QStringLiteral("Jak nazywa się ta flaga?")
                                    : QStringLiteral("Która to flaga?"));
-    m_askedPicture->setVisible(pictureAsked);
-    m_askedName->setVisible(!pictureAsked);
+    m_askedArea->setCurrentWidget(pictureAsked ? static_cast<QWidget*>(m_askedPicture)
+                                               : static_cast<QWidget*>(m_askedName));
+    m_choicePages->setCurrentIndex(pictureAsked ? NameChoices : PictureChoices);
     if (pictureAsked) {
         const QPixmap shown = picture(question.asked, AskedArea);
         m_askedPicture->setPixmap(shown);
@@ -302,20 +329,15 @@ void SeriesWindow::showQuestion() {
         m_askedName->setText(flagName(question.asked));
     }
     for (int i = 0; i < 4; ++i) {
-        QPushButton* button = m_choices.at(i);
+        QPushButton* button = choice(i);
         button->setStyleSheet(QString());
         button->setText(choiceText(question, i));
         button->setAccessibleName(choiceName(question, i));
         button->setAccessibleDescription(QString());
-        if (pictureAsked) {
-            button->setIcon(QIcon());
-        } else {
+        if (!pictureAsked)
             button->setIcon(QIcon(picture(question.choices.at(i), ChoiceArea)));
-            button->setIconSize(ChoiceArea);
-        }
     }
     m_verdict->clear();
-    m_pair->hide();
     m_next->setEnabled(false);
     (pictureAsked ? m_askedPicture : m_askedName)->setFocus(Qt::OtherFocusReason);
     qCDebug(lcEvents, "practice question %d %s asked=%d right=%d", m_current + 1,
@@ -362,7 +384,7 @@ void SeriesWindow::answer(int index) {
         m_pairPictures[1]->setAccessibleName(rightName);
         m_pairCaptions[0]->setText(QStringLiteral("Twoja odpowiedź: %1").arg(chosenName));
         m_pairCaptions[1]->setText(QStringLiteral("Dobra odpowiedź: %1").arg(rightName));
-        m_pair->show();
+        m_askedArea->setCurrentWidget(m_pair);
     }
     m_next->setText(m_current + 1 < m_questions.size() ? QStringLiteral("&Dalej")
                                                        : QStringLiteral("&Koniec serii"));
@@ -378,7 +400,7 @@ void SeriesWindow::answer(int index) {
 void SeriesWindow::markChoices() {
     const Question& question = m_questions.at(m_current);
     for (int i = 0; i < 4; ++i) {
-        QPushButton* button = m_choices.at(i);
+        QPushButton* button = choice(i);
         if (i == question.rightIndex) {
             button->setText(choiceText(question, i) + QString::fromUtf16(RightMark));
             button->setStyleSheet(QStringLiteral(

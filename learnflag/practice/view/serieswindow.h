@@ -96,7 +96,8 @@ public:
 
     QLabel* askedPicture() const { return m_askedPicture; }
     QLabel* askedName() const { return m_askedName; }
-    QPushButton* choice(int index) const { return m_choices.at(index); }
+    // Choice index (0..3) of the question on screen.
+    QPushButton* choice(int index) const;
     QLabel* verdict() const { return m_verdict; }
     // After a wrong answer: the flag chosen and the right one, side by side.
     QLabel* chosenPicture() const { return m_pairPictures[0]; }
@@ -151,7 +152,10 @@ private:
     QLabel* m_prompt = nullptr;
     QLabel* m_askedPicture = nullptr;
     QLabel* m_askedName = nullptr;
-    std::array<QPushButton*, 4> m_choices{};
+    QStackedWidget* m_askedArea = nullptr;
+    QStackedWidget* m_choicePages = nullptr;
+    // The name choices, and the picture choices.
+    std::array<std::array<QPushButton*, 4>, 2> m_choiceButtons{};
     QLabel* m_verdict = nullptr;
     QWidget* m_pair = nullptr;
     std::array<QLabel*, 2> m_pairPictures{};
