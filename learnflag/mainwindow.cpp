@@ -407,7 +407,7 @@ void MainWindow::createPracticeActions(QMenu* menu) {
     practice->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     practice->setToolTip(QStringLiteral("Ćwicz flagi, które trzeba powtórzyć"));
     vexilo::connectGuarded(practice, &QAction::triggered, this, [this] { startPractice(); });
-    auto* confusions = new QAction(QStringLiteral("Twoje &pomyłki"), this);
+    auto* confusions = new QAction(QStringLiteral("&Twoje pomyłki"), this);
     confusions->setObjectName(QStringLiteral("confusionsAction"));
     confusions->setToolTip(QStringLiteral("Flagi, które mylisz"));
     vexilo::connectGuarded(confusions, &QAction::triggered, this, [this] { showConfusions(); });

@@ -139,6 +139,14 @@ class PracticeTest(desktop.DesktopTestCase):
         window.wait_hidden()
         main.wait_active()
         main.screenshot("learnflag-practice-chart")
+        # "Twoje pomyłki" from the menu Ćwiczenia: the pairs confused.
+        self.desktop.key("alt+i", "t")
+        confusions = app.window("^Twoje pomyłki – " + learner + "$")
+        confusions.wait_active()
+        confusions.screenshot("learnflag-practice-confusions")
+        self.desktop.key("Escape")
+        confusions.wait_hidden()
+        main.wait_active()
         self.quit(app)
 
         progress = self.read(learner)
@@ -197,6 +205,13 @@ class PracticeTest(desktop.DesktopTestCase):
         self.desktop.key("Escape")
         main.wait_active()
         # The next one types a name of their own over the one proposed.
+        self.desktop.key("ctrl+r")
+        dialog = app.window(DIALOG_TITLE)
+        dialog.wait_active()
+        dialog.screenshot("learnflag-practice-learners")
+        self.desktop.key("Escape")
+        dialog.wait_hidden()
+        main.wait_active()
         self.practise(app, second, typed=second)
         for _ in range(2):
             self.answer(app, right=False)
