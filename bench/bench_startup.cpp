@@ -28,7 +28,10 @@
 // accessibility bus is, which a desktop has started at login.
 //
 // The programs are started from the build tree, so that they find their
-// pictures beside them.
+// pictures beside them. The session's data folder holds a class's progress
+// files (classfiles.h) where learnflag would look for them.
+
+#include "classfiles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -228,6 +231,14 @@ private:
         }
         m_runtimeFolder = folder;
         const std::string runtime = "XDG_RUNTIME_DIR=" + m_runtimeFolder;
+        // A class's progress files where learnflag looks for them: its
+        // start-up reads none of them (only practice and the report do), so
+        // they cost it nothing.
+        const std::string data = m_runtimeFolder + "/data";
+        if (!bench::writeClassFiles(data + "/vexilo/postepy")) {
+            m_error = "cannot write the learners' files";
+            return;
+        }
         const std::string bus = startServer({"dbus-daemon", "--session", "--nofork", "--nosyslog"},
                                             "--print-address=", {runtime}, true, m_bus);
         if (bus.empty()) {
@@ -237,6 +248,7 @@ private:
         m_environment = {"DISPLAY=" + display,
                          "DBUS_SESSION_BUS_ADDRESS=" + bus,
                          runtime,
+                         "XDG_DATA_HOME=" + data,
                          "QT_QPA_PLATFORM=xcb",
                          std::string("QT_LOGGING_RULES=") + LoggingRules,
                          "QT_MESSAGE_PATTERN=%{category}: %{message}",

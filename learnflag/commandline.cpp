@@ -36,6 +36,7 @@ constexpr QLatin1String Test("test");
 constexpr QLatin1String Count("count");
 constexpr QLatin1String Groups("groups");
 constexpr QLatin1String Variant("variant");
+constexpr QLatin1String Report("report");
 
 // Options of ours that take a value.
 bool takesValue(QStringView name) {
@@ -86,7 +87,9 @@ void addOptions(QCommandLineParser& parser) {
         "tablicę flag, fiszki albo sprawdzian z kluczem odpowiedzi i kończy pracę, nie "
         "otwierając okna:\n"
         "  learnflag --pdf PLIK [--cards | --test [--count N] [--groups LISTA] "
-        "[--variant V]]"));
+        "[--variant V]]\n"
+        "albo raport klasy z plików postępów uczniów:\n"
+        "  learnflag --pdf PLIK --report PLIK_LUB_FOLDER..."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
@@ -109,7 +112,14 @@ void addOptions(QCommandLineParser& parser) {
          QStringLiteral("Z --test: wariant, liczba całkowita od 1; ten sam wariant, liczba "
                         "flag i grupy dają ten sam sprawdzian."),
          QStringLiteral("numer")},
+        {Report,
+         QStringLiteral("Z --pdf: raport klasy z plików postępów uczniów podanych po opcji "
+                        "(pliki albo foldery, z których brane są pliki *.json). Pliku, którego "
+                        "nie da się odczytać, raport nie obejmuje, ale go wymienia.")},
     });
+    parser.addPositionalArgument(QStringLiteral("PLIK_LUB_FOLDER"),
+                                 QStringLiteral("Z --report: pliki postępów i foldery z nimi."),
+                                 QStringLiteral("[PLIK_LUB_FOLDER...]"));
 }
 
 // What the parser found wrong, in our words.
@@ -219,7 +229,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         line.action = CommandLine::Action::Version;
         return line;
     }
-    if (!parser.positionalArguments().isEmpty())
+    const bool report = parser.isSet(Report);
+    if (!report && !parser.positionalArguments().isEmpty())
         return failed(QStringLiteral("nieoczekiwany argument %1")
                           .arg(quoted(parser.positionalArguments()[0])));
     for (QLatin1String name : {Pdf, Count, Groups, Variant})
@@ -228,11 +239,17 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 
     const bool pdf = parser.isSet(Pdf);
     const bool test = parser.isSet(Test);
-    for (QLatin1String name : {Cards, Test, Count, Groups, Variant})
+    for (QLatin1String name : {Cards, Test, Count, Groups, Variant, Report})
         if (!pdf && parser.isSet(name))
             return failed(QStringLiteral("opcja --%1 działa tylko z opcją --pdf").arg(name));
     if (!pdf)
         return line; // the window
+    for (QLatin1String name : {Cards, Test})
+        if (report && parser.isSet(name))
+            return failed(QStringLiteral("opcje --report i --%1 wykluczają się").arg(name));
+    if (report && parser.positionalArguments().isEmpty())
+        return failed(QStringLiteral("--report wymaga co najmniej jednego pliku postępów albo "
+                                     "folderu z nimi"));
     if (parser.isSet(Cards) && test)
         return failed(QStringLiteral("opcje --cards i --test wykluczają się"));
     for (QLatin1String name : {Count, Groups, Variant})
@@ -243,6 +260,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (line.file.isEmpty())
         return failed(QStringLiteral("--pdf wymaga nazwy pliku"));
     line.material = test ? Material::Test : parser.isSet(Cards) ? Material::Cards : Material::Chart;
+    line.report = report;
+    if (report)
+        line.reportSources = parser.positionalArguments();
     if (test) {
         const QString error = readTest(parser, line.test);
         if (!error.isEmpty())

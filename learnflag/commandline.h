@@ -11,6 +11,7 @@ namespace learnflag {
 // --pdf it writes a document and shows no window, so it needs no display.
 //
 //   learnflag [--pdf FILE [--cards | --test [--count N] [--groups LIST] [--variant V]]]
+//   learnflag --pdf FILE --report FILE_OR_FOLDER...
 //
 // Qt's own options of a program with windows (-platform, -style, -reverse
 // and the like) are let through for the window, which takes them.
@@ -29,6 +30,10 @@ struct CommandLine {
     Material material = Material::Chart;
     // Material::Test: count, groups and the variant, 0 when none was given.
     TestChoice test;
+    // --report: the class report instead of a material, made of these
+    // progress files and folders of them.
+    bool report = false;
+    QStringList reportSources;
 };
 
 // The exit statuses of a run without a window besides 0: a command line

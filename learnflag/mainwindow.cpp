@@ -3,6 +3,7 @@
 #include "aboutwindow.h"
 #include "chart.h"
 #include "chartview.h"
+#include "classreport.h"
 #include "confusionsview.h"
 #include "documentfile.h"
 #include "documents.h"
@@ -13,6 +14,8 @@
 #include "likeness.h"
 #include "messages.h"
 #include "platform.h"
+#include "reportdialog.h"
+#include "reportpages.h"
 #include "serieswindow.h"
 #include "testdialog.h"
 #include "verdict.h"
@@ -90,7 +93,8 @@ QSize startSize(QSize pictureSize) {
 MainWindow::MainWindow(const vexilo::PictureFolder& folder)
     : m_pictures(folder, startSize)
     , m_trainerFolder(QCoreApplication::applicationDirPath())
-    , m_pdfFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {
+    , m_pdfFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+    , m_reportFolder(LearnerStore::userFolder()) {
     if (!QFileInfo(m_pdfFolder).isDir())
         m_pdfFolder = QDir::homePath();
     setObjectName(QStringLiteral("learnflagWindow"));
@@ -195,6 +199,9 @@ void MainWindow::createMenus() {
                                [this, material] { savePdfAs(material); });
         file->addSeparator();
     }
+    vexilo::connectGuarded(action(file, QStringLiteral("Raport k&lasy…"), "classReportAction"),
+                           &QAction::triggered, this, [this] { createClassReport(); });
+    file->addSeparator();
     QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
     if (!quitKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)))
         quitKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -304,17 +311,16 @@ void MainWindow::print(Material material) {
 
 bool MainWindow::printOn(QPagedPaintDevice& device, Material material, const DrawnTest& test) {
     return printDocument(device, makeDocument(material, m_pictures, test, rangeOf(device)),
-                         material);
+                         QString::fromUtf16(textsOf(material).what));
 }
 
 bool MainWindow::printDocument(QPagedPaintDevice& device, const Document& document,
-                               Material material) {
+                               const QString& what) {
     // A printer that took the pages but failed to pass them on says so in
     // its state.
     const auto* printer = dynamic_cast<const QPrinter*>(&device);
     if (!document.paint(device) || (printer && printer->printerState() == QPrinter::Error)) {
-        vexilo::showErrorReport(QStringLiteral("Nie udało się wydrukować %1.")
-                                    .arg(QString::fromUtf16(textsOf(material).what)));
+        vexilo::showErrorReport(QStringLiteral("Nie udało się wydrukować %1.").arg(what));
         return false;
     }
     qCDebug(lcEvents, "printed");
@@ -329,17 +335,22 @@ void MainWindow::savePdfAs(Material material) {
     if (!prepare(material, test))
         return;
     const MaterialTexts& texts = textsOf(material);
-    QFileDialog dialog(this, QString::fromUtf16(texts.saveTitle), m_pdfFolder,
-                       QStringLiteral("Dokumenty PDF (*.pdf)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
     QString name = QString::fromUtf16(texts.fileName);
     if (material == Material::Test)
         name = name.arg(test.variant); // the variant names the test's file
-    dialog.selectFile(name);
+    const QString file = choosePdfFile(QString::fromUtf16(texts.saveTitle), name);
+    if (!file.isEmpty())
+        savePdf(file, material, test);
+}
+
+QString MainWindow::choosePdfFile(const QString& title, const QString& proposed) {
+    QFileDialog dialog(this, title, m_pdfFolder, QStringLiteral("Dokumenty PDF (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
+        return {};
     const QString chosen = dialog.selectedFiles().constFirst();
     m_pdfFolder = QFileInfo(chosen).absolutePath();
     // The dialog adds ".pdf" only to a name without any ending, and asks
@@ -352,9 +363,48 @@ void MainWindow::savePdfAs(Material material) {
         if (QFileInfo::exists(file) &&
             !vexilo::askYesNo(QStringLiteral("Plik %1 już istnieje.\nCzy zastąpić go nowym?")
                                   .arg(QDir::toNativeSeparators(file))))
-            return;
+            return {};
     }
-    savePdf(file, material, test);
+    return file;
+}
+
+void MainWindow::createClassReport() {
+    ReportDialog dialog(m_reportFolder, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!dialog.sources().isEmpty())
+        m_reportFolder = QFileInfo(dialog.sources().constLast()).absolutePath();
+    const ClassReport report = makeClassReport(dialog.sources(), QDate::currentDate());
+    qCDebug(lcEvents, "report learners=%d unreadable=%d", int(report.learners.size()),
+            int(report.unreadable.size()));
+    if (report.learners.isEmpty()) {
+        // The files could have changed since the dialog counted them.
+        vexilo::showErrorReport(
+            QStringLiteral("Nie można przygotować raportu klasy: żadnego z wybranych plików nie "
+                           "da się odczytać jako pliku postępów."));
+        return;
+    }
+    const Document document = makeReportDocument(report);
+    if (dialog.output() == ReportDialog::Output::Pdf) {
+        const QString file = choosePdfFile(
+            QStringLiteral("Zapisz raport klasy jako PDF"),
+            QStringLiteral("raport-klasy-%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
+        if (!file.isEmpty())
+            saveDocument(document, file);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    document.setUp(printer);
+    printer.setDocName(document.title);
+    QPrintDialog printDialog(&printer, this);
+    printDialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (printDialog.exec() != QDialog::Accepted)
+        return;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        saveDocument(document, printer.outputFileName());
+        return;
+    }
+    printDocument(printer, document, QStringLiteral("raportu klasy"));
 }
 
 bool MainWindow::savePdf(const QString& file, Material material, const DrawnTest& test) {

@@ -74,6 +74,10 @@ public:
     // What the test's dialog offers next: the choices made last, kept while
     // the program runs.
     const TestChoice& testChoice() const { return m_testChoice; }
+    // File → Raport klasy…: asks for the learners' files and folders
+    // (ReportDialog), then prints the class report or saves it as PDF, as
+    // the other documents are.
+    void createClassReport();
     // Starts findflag or nameflag, the program file of that name beside
     // this program, as a program of its own. A failure shows an error box
     // saying which program and why. True on success.
@@ -108,8 +112,12 @@ private:
     // show. False when it is not to be made: the dialog was cancelled, or
     // pictures are missing (said so in an error box).
     bool prepare(Material material, DrawnTest& test);
+    // The file dialog of Save as PDF, with its title and the name it
+    // proposes: the file chosen, or empty.
+    QString choosePdfFile(const QString& title, const QString& proposed);
     bool saveDocument(const Document& document, const QString& file);
-    bool printDocument(QPagedPaintDevice& device, const Document& document, Material material);
+    // what: the document in "Nie udało się wydrukować ...".
+    bool printDocument(QPagedPaintDevice& device, const Document& document, const QString& what);
     void updateZoomActions();
     // The practice's menu items and the tool bar that shows them.
     void createPracticeActions(QMenu* menu);
@@ -130,6 +138,8 @@ private:
     std::function<vexilo::AboutWindow*()> m_makeAboutWindow;
     QString m_trainerFolder;
     QString m_pdfFolder;
+    // Where the class report's dialog starts: the learners' folder.
+    QString m_reportFolder;
     TestChoice m_testChoice;
     int m_lastVariant = 0;
     // Practice: made as it first opens, nothing read before.

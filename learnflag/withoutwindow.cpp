@@ -1,10 +1,12 @@
 #include "withoutwindow.h"
 
+#include "classreport.h"
 #include "commandline.h"
 #include "documents.h"
 #include "flagpictures.h"
 #include "picturefolder.h"
 #include "platform.h"
+#include "reportpages.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +58,30 @@ int writeDocument(const CommandLine& command, const QByteArray& program) {
     return 0;
 }
 
+// The class report: each file that cannot be read named on stderr (and in
+// the report); nothing written when none can be.
+int writeReport(const CommandLine& command, const QByteArray& program) {
+    const QString file = QDir::toNativeSeparators(command.file);
+    const ClassReport report = makeClassReport(command.reportSources, QDate::currentDate());
+    for (const UnreadableFile& unreadable : report.unreadable)
+        printLine(stderr, program,
+                  QStringLiteral("nie udało się odczytać pliku %1: %2")
+                      .arg(QDir::toNativeSeparators(unreadable.file), unreadable.reason));
+    if (report.learners.isEmpty()) {
+        printLine(stderr, program,
+                  QStringLiteral("nie odczytano żadnego pliku postępów; nie zapisano pliku %1")
+                      .arg(file));
+        return ExitFailure;
+    }
+    const QString reason = writePdf(makeReportDocument(report), command.file);
+    if (!reason.isEmpty()) {
+        printLine(stderr, program,
+                  QStringLiteral("nie udało się zapisać pliku %1: %2").arg(file, reason));
+        return ExitFailure;
+    }
+    return 0;
+}
+
 } // namespace
 
 int runWithoutWindow(const CommandLine& command, int argc, char* argv[]) {
@@ -86,7 +112,7 @@ int runWithoutWindow(const CommandLine& command, int argc, char* argv[]) {
     if (command.action == CommandLine::Action::Help)
         showHelp(command.qtOptionsHelp);
     QGuiApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    return writeDocument(command, program);
+    return command.report ? writeReport(command, program) : writeDocument(command, program);
 }
 
 } // namespace learnflag

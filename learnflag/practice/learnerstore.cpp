@@ -12,6 +12,7 @@
 #include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStorageInfo>
 
 #include <cerrno>
 
@@ -112,6 +113,24 @@ QString writeWhole(const QString& file, const QByteArray& data) {
     return {};
 }
 
+// Why a file's lock could not be taken, in Polish. QLockFile tells a lock
+// held by another from one that cannot be made, but not why it cannot: a
+// lock file that cannot be written is, in practice, a full disk.
+QString lockFailure(const QLockFile& lock, const QString& folder) {
+    switch (lock.error()) {
+    case QLockFile::LockFailedError:
+        return QStringLiteral("plik jest zajęty przez inne okno programu");
+    case QLockFile::PermissionError:
+        return vexilo::systemErrorText(EACCES);
+    default:
+        break;
+    }
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.bytesAvailable() < 4096)
+        return vexilo::systemErrorText(ENOSPC);
+    return QStringLiteral("nie można założyć blokady pliku");
+}
+
 } // namespace
 
 LearnerStore::LearnerStore(QString folder)
@@ -163,7 +182,7 @@ QString LearnerStore::lastLearner() const {
     return normalisedName(QString::fromUtf8(in.readAll()));
 }
 
-bool LearnerStore::setLastLearner(const QString& learner) {
+bool LearnerStore::setLastLearner(const QString& learner) const {
     if (!QDir().mkpath(m_folder))
         return false;
     return writeWhole(QDir(m_folder).filePath(LastLearnerFile),
@@ -195,7 +214,7 @@ LearnerStore::Result LearnerStore::update(const QString& learner, Change change)
     const QString file = fileFor(name);
     QLockFile lock(file + QStringLiteral(".lock"));
     if (!lock.tryLock(LockWait))
-        return failed(file, QStringLiteral("plik jest zajęty przez inne okno programu"));
+        return failed(file, lockFailure(lock, m_folder));
     Result result = readFile(file);
     if (!result.ok())
         return result;

@@ -49,7 +49,7 @@ public:
     // The learner who practised last, or empty; and setting it (false when
     // it could not be written).
     QString lastLearner() const;
-    bool setLastLearner(const QString& learner);
+    bool setLastLearner(const QString& learner) const;
 
     enum class Status {
         Read,    // the file read

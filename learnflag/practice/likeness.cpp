@@ -16,9 +16,10 @@ namespace {
 // counts and not the edges.
 constexpr int GridWidth = 12;
 constexpr int GridHeight = 8;
-// Two pictures this close (a mean colour difference barely seen) look the
-// same.
-constexpr double SameLook = 2.0;
+// The least difference of colour that the eye tells apart (CIE76's "just
+// noticeable difference"): two pictures whose cells all differ by less look
+// the same.
+constexpr double JustNoticeable = 2.3;
 
 struct Lab {
     double l, a, b;
@@ -61,11 +62,16 @@ Grid gridOf(const QImage& picture) {
     return grid;
 }
 
-double gridDistance(const Grid& a, const Grid& b) {
+// The mean difference of the cells' colours, and the largest.
+std::pair<double, double> gridDistance(const Grid& a, const Grid& b) {
     double sum = 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        sum += std::hypot(a[i].l - b[i].l, a[i].a - b[i].a, a[i].b - b[i].b);
-    return sum / double(a.size());
+    double largest = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const double d = std::hypot(a[i].l - b[i].l, a[i].a - b[i].a, a[i].b - b[i].b);
+        sum += d;
+        largest = std::max(largest, d);
+    }
+    return {sum / double(a.size()), largest};
 }
 
 } // namespace
@@ -80,12 +86,18 @@ Likeness Likeness::fromImages(const std::array<QImage, 32>& pictures) {
     }
     for (int i = 0; i < 32; ++i) {
         for (int j = 0; j < 32; ++j) {
-            if (pictures[i].isNull() || pictures[j].isNull())
+            if (pictures[i].isNull() || pictures[j].isNull()) {
                 likeness.m_distances[i][j] = -1;
-            else if (j < i)
+            } else if (j < i) {
                 likeness.m_distances[i][j] = likeness.m_distances[j][i];
-            else
-                likeness.m_distances[i][j] = i == j ? 0 : gridDistance(grids[i], grids[j]);
+                likeness.m_same[i][j] = likeness.m_same[j][i];
+            } else if (i == j) {
+                likeness.m_same[i][j] = true;
+            } else {
+                const auto [mean, largest] = gridDistance(grids[i], grids[j]);
+                likeness.m_distances[i][j] = mean;
+                likeness.m_same[i][j] = largest < JustNoticeable;
+            }
         }
     }
     return likeness;
@@ -110,8 +122,7 @@ std::optional<double> Likeness::distance(int a, int b) const {
 bool Likeness::lookTheSame(int a, int b) const {
     if (a == b)
         return true;
-    const std::optional<double> d = distance(a, b);
-    return d && *d < SameLook;
+    return m_known && m_same[a - 1][b - 1];
 }
 
 QList<int> Likeness::mostAlike(int k) const {

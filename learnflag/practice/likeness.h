@@ -15,9 +15,10 @@ class FlagPictures;
 
 // How alike the 32 flags look, computed from their pictures: each picture
 // is shrunk to a small grid of colours, and two flags are as far apart as
-// the colours of their grids, cell by cell (a perceptual distance between
-// colours). Pennants and flags of other shapes are compared on the same
-// grid, so the shape counts too.
+// the colours of their grids, cell by cell: the mean of the cells'
+// perceptual differences (CIE L*a*b*). Pennants and flags of other shapes
+// are compared on the same grid, so the shape counts too. Two pictures
+// look the same when no cell differs by as much as the eye can tell.
 class Likeness {
 public:
     // No pictures: every pair equally unlike.
@@ -40,6 +41,7 @@ public:
 private:
     // m_distances[a - 1][b - 1]; negative where a picture is missing.
     std::array<std::array<double, 32>, 32> m_distances{};
+    std::array<std::array<bool, 32>, 32> m_same{};
     bool m_known = false;
 };
 

@@ -28,9 +28,17 @@ int Progress::answers() const {
 
 QDate Progress::lastPractice() const {
     QDate last;
-    for (const SeriesRecord& record : series) {
-        if (record.date.isValid() && (!last.isValid() || record.date > last))
-            last = record.date;
+    const auto later = [&last](QDate date) {
+        if (date.isValid() && (!last.isValid() || date > last))
+            last = date;
+    };
+    for (const SeriesRecord& record : series)
+        later(record.date);
+    if (series.isEmpty()) {
+        for (const FlagProgress& flag : flags) {
+            if (flag.box != NewBox && flag.due.isValid())
+                later(flag.due.addDays(-intervalOfBox(flag.box)));
+        }
     }
     return last;
 }
@@ -51,9 +59,8 @@ void recordAnswer(Progress& progress, const Answer& answer, QDate today) {
     FlagProgress& flag = progress.flags[flagName(answer.asked)];
     if (answer.right()) {
         ++flag.right;
+        // A new flag counts as in box 1; box 5 is as high as it goes.
         flag.box = std::clamp(flag.box, FirstBox, TopBox - 1) + 1;
-        if (flag.box > TopBox)
-            flag.box = TopBox;
     } else {
         ++flag.wrong;
         flag.box = FirstBox;

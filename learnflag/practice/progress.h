@@ -71,8 +71,10 @@ struct Progress {
     int box(int k) const;
     // The answers given, right and wrong, over all flags.
     int answers() const;
-    // The last day the learner answered anything: the latest series' day,
-    // or invalid when there is none.
+    // The last day the learner practised: the latest series' day. Without
+    // a series (a window that ended before its first series did), the day
+    // of the latest answer, which a flag's due day less its box's interval
+    // gives. Invalid when the learner has answered nothing.
     QDate lastPractice() const;
 
     friend bool operator==(const Progress&, const Progress&) = default;

@@ -117,8 +117,11 @@ bool readSeries(const QJsonValue& value, SeriesRecord* record, QString* problem)
 } // namespace
 
 ProgressReading readProgress(const QByteArray& data) {
+    // A byte order mark, as some editors of Windows put before UTF-8, is
+    // let through.
+    const QByteArray text = data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError)
         return damaged(QStringLiteral("to nie jest poprawny JSON (bajt %1: %2)")
                            .arg(error.offset)

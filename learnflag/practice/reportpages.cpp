@@ -2,24 +2,342 @@
 
 #include "pagepainting.h"
 
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTextLayout>
+
+#include <functional>
 
 namespace learnflag {
+
+namespace {
+
+// The pairs the pages list: the most frequent.
+constexpr int ReportedPairs = 30;
+
+// A table of the report: its columns' titles, their shares of the page's
+// width and alignment, and its rows of text.
+struct Column {
+    QString title;
+    qreal share;
+    Qt::Alignment alignment = Qt::AlignLeft;
+};
+
+struct Table {
+    QList<Column> columns;
+    QList<QStringList> rows;
+};
+
+// What goes down a page, one after another: a section's heading, a
+// paragraph, a table's header or one of its rows.
+struct Block {
+    enum class Kind { Title, Heading, Paragraph, TableHeader, TableRow };
+    Kind kind;
+    QString text;                 // Title, Heading, Paragraph
+    const Table* table = nullptr; // TableHeader, TableRow
+    int row = 0;                  // TableRow
+    qreal height = 0;
+};
+
+// The measures of the report on one device.
+struct ReportMeasures {
+    ReportMeasures(const QPaintDevice* device, const QRectF& page)
+        : page(page)
+        , mm(millimetre(device))
+        , title(pageFont(device, 18, true))
+        , heading(pageFont(device, 13, true))
+        , text(pageFont(device, 9))
+        , bold(pageFont(device, 9, true))
+        , small(pageFont(device, 8))
+        , device(device) {
+        footHeight = QFontMetricsF(small, device).height() + 3 * mm;
+        cellPadding = 1.2 * mm;
+    }
+
+    QRectF page;
+    qreal mm;
+    QFont title;
+    QFont heading;
+    QFont text;
+    QFont bold;
+    QFont small;
+    const QPaintDevice* device;
+    qreal footHeight = 0;
+    qreal cellPadding = 0;
+
+    qreal bottom() const { return page.bottom() - footHeight; }
+};
+
+// Lays text out in lines of width, broken between words, or inside a word
+// too long for a line of its own (a long name, a file's path); paints it
+// at topLeft when a painter is given. Returns its height.
+qreal wrappedText(const QString& text, const QFont& font, const QPaintDevice* device, qreal width,
+                  Qt::Alignment alignment, QPainter* painter = nullptr, QPointF topLeft = {}) {
+    QTextLayout layout(text, font, const_cast<QPaintDevice*>(device));
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const qreal leading = QFontMetricsF(font, device).leading();
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += height > 0 ? leading : 0;
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    if (painter)
+        layout.draw(painter, topLeft);
+    return std::max(height, QFontMetricsF(font, device).height());
+}
+
+QRectF cellRect(const ReportMeasures& m, const Table& table, int column, qreal top, qreal height) {
+    qreal left = m.page.left();
+    for (int c = 0; c < column; ++c)
+        left += table.columns[c].share * m.page.width();
+    return QRectF(left, top, table.columns[column].share * m.page.width(), height);
+}
+
+qreal rowHeight(const ReportMeasures& m, const Table& table, const QStringList& cells,
+                const QFont& font) {
+    qreal height = 0;
+    for (int c = 0; c < table.columns.size(); ++c) {
+        const qreal width = table.columns[c].share * m.page.width() - 2 * m.cellPadding;
+        height = std::max(
+            height, wrappedText(cells.value(c), font, m.device, width, table.columns[c].alignment));
+    }
+    return height + 2 * m.cellPadding;
+}
+
+qreal blockHeight(const ReportMeasures& m, const Block& block) {
+    switch (block.kind) {
+    case Block::Kind::Title:
+        return QFontMetricsF(m.title, m.device).height() + 2 * m.mm;
+    case Block::Kind::Heading:
+        return QFontMetricsF(m.heading, m.device).height() + 6 * m.mm;
+    case Block::Kind::Paragraph:
+        return wrappedText(block.text, m.text, m.device, m.page.width(), Qt::AlignLeft) +
+               1.5 * m.mm;
+    case Block::Kind::TableHeader: {
+        QStringList titles;
+        for (const Column& column : block.table->columns)
+            titles.append(column.title);
+        return rowHeight(m, *block.table, titles, m.bold);
+    }
+    case Block::Kind::TableRow:
+        return rowHeight(m, *block.table, block.table->rows[block.row], m.text);
+    }
+    return 0;
+}
+
+void paintRow(QPainter& painter, const ReportMeasures& m, const Table& table,
+              const QStringList& cells, qreal top, qreal height, bool header) {
+    painter.setFont(header ? m.bold : m.text);
+    if (header)
+        painter.fillRect(QRectF(m.page.left(), top, m.page.width(), height), QColor(230, 230, 230));
+    painter.setPen(Qt::black);
+    for (int c = 0; c < table.columns.size(); ++c) {
+        const QRectF cell =
+            cellRect(m, table, c, top, height)
+                .adjusted(m.cellPadding, m.cellPadding, -m.cellPadding, -m.cellPadding);
+        wrappedText(cells.value(c), painter.font(), m.device, cell.width(),
+                    table.columns[c].alignment, &painter, cell.topLeft());
+    }
+    QPen line(QColor(150, 150, 150));
+    line.setWidthF(0.2 * m.mm);
+    painter.setPen(line);
+    painter.drawLine(QPointF(m.page.left(), top + height), QPointF(m.page.right(), top + height));
+}
+
+void paintBlock(QPainter& painter, const ReportMeasures& m, const Block& block, qreal top) {
+    painter.setPen(Qt::black);
+    switch (block.kind) {
+    case Block::Kind::Title:
+        painter.setFont(m.title);
+        painter.drawText(QRectF(m.page.left(), top, m.page.width(), block.height),
+                         Qt::AlignLeft | Qt::AlignTop, block.text);
+        break;
+    case Block::Kind::Heading:
+        painter.setFont(m.heading);
+        painter.drawText(QRectF(m.page.left(), top, m.page.width(), block.height),
+                         Qt::AlignLeft | Qt::AlignBottom, block.text);
+        break;
+    case Block::Kind::Paragraph:
+        wrappedText(block.text, m.text, m.device, m.page.width(), Qt::AlignLeft, &painter,
+                    QPointF(m.page.left(), top));
+        break;
+    case Block::Kind::TableHeader: {
+        QStringList titles;
+        for (const Column& column : block.table->columns)
+            titles.append(column.title);
+        paintRow(painter, m, *block.table, titles, top, block.height, true);
+        break;
+    }
+    case Block::Kind::TableRow:
+        paintRow(painter, m, *block.table, block.table->rows[block.row], top, block.height, false);
+        break;
+    }
+}
+
+// The blocks of each page: a heading goes with what follows it, a table's
+// header with its first row, and a table that goes on over a page has its
+// header again at the top.
+QList<QList<Block>> paginate(const ReportMeasures& m, QList<Block> blocks) {
+    for (Block& block : blocks)
+        block.height = blockHeight(m, block);
+    QList<QList<Block>> pages(1);
+    qreal y = m.page.top();
+    const Block* header = nullptr; // the header of the table being laid out
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const Block& block = blocks[i];
+        if (block.kind != Block::Kind::TableRow)
+            header = block.kind == Block::Kind::TableHeader ? &block : nullptr;
+        // What must stand on the same page as this block.
+        qreal together = block.height;
+        for (qsizetype j = i;
+             j + 1 < blocks.size() && blocks[j].kind != Block::Kind::TableRow &&
+             blocks[j].kind != Block::Kind::Paragraph && blocks[j].kind != Block::Kind::Title;
+             ++j)
+            together += blocks[j + 1].height;
+        if (y + together > m.bottom() && !pages.last().isEmpty()) {
+            pages.append(QList<Block>());
+            y = m.page.top();
+            if (block.kind == Block::Kind::TableRow && header) {
+                pages.last().append(*header);
+                y += header->height;
+            }
+        }
+        pages.last().append(block);
+        y += block.height;
+    }
+    return pages;
+}
+
+// Flag names that a line does not break inside: "GROUP / FLOTILLA" stays
+// whole.
+QStringList unbroken(QStringList names) {
+    for (QString& name : names)
+        name.replace(QLatin1Char(' '), QChar::Nbsp);
+    return names;
+}
+
+QString dateText(QDate date) {
+    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral("—");
+}
+
+} // namespace
 
 Document makeReportDocument(const ClassReport& report) {
     Document document;
     document.title = QStringLiteral("Raport klasy");
     document.setUp = [](QPagedPaintDevice& device) {
-        device.setPageSize(QPageSize(QPageSize::A4));
-        device.setPageOrientation(QPageLayout::Portrait);
-        device.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
     };
     document.paint = [report](QPagedPaintDevice& device) {
-        return paintPages(device, 1, [&](QPainter& painter, const QRectF& page, int) {
-            painter.setFont(pageFont(&device, 16, true));
-            painter.drawText(page, Qt::AlignTop | Qt::AlignLeft, QStringLiteral("Raport klasy"));
-        });
+        const QRect paintRect = device.pageLayout().paintRectPixels(device.logicalDpiX());
+        const ReportMeasures m(&device, QRectF(QPointF(0, 0), paintRect.size()));
+
+        Table learners{{{QStringLiteral("Uczeń"), 0.20},
+                        {QStringLiteral("Flagi w pudełkach 4 i 5"), 0.41},
+                        {QStringLiteral("Odpowiedzi"), 0.14, Qt::AlignRight},
+                        {QStringLiteral("Dobrych"), 0.11, Qt::AlignRight},
+                        {QStringLiteral("Ostatnie ćwiczenie"), 0.14, Qt::AlignRight}},
+                       {}};
+        for (const LearnerSummary& learner : report.learners) {
+            const QString known =
+                learner.known.isEmpty()
+                    ? QStringLiteral("—")
+                    : QStringLiteral("%1: %2")
+                          .arg(learner.known.size())
+                          .arg(unbroken(learner.known).join(QStringLiteral(", ")));
+            learners.rows.append({learner.learner, known, QString::number(learner.answers),
+                                  QString::number(learner.right), dateText(learner.lastPractice)});
+        }
+        Table flags{{{QStringLiteral("Flaga"), 0.40},
+                     {QStringLiteral("Uczniów z flagą w pudełku 4 lub 5"), 0.24, Qt::AlignRight},
+                     {QStringLiteral("Pytana u uczniów"), 0.14, Qt::AlignRight},
+                     {QStringLiteral("Dobrze"), 0.11, Qt::AlignRight},
+                     {QStringLiteral("Źle"), 0.11, Qt::AlignRight}},
+                    {}};
+        for (const FlagSummary& flag : report.flags)
+            flags.rows.append(
+                {flag.name, QStringLiteral("%1 z %2").arg(flag.known).arg(report.learners.size()),
+                 QString::number(flag.learners), QString::number(flag.right),
+                 QString::number(flag.wrong)});
+        Table pairs{{{QStringLiteral("Flagi mylone ze sobą"), 0.80},
+                     {QStringLiteral("Razy"), 0.20, Qt::AlignRight}},
+                    {}};
+        for (const ConfusedPair& pair : report.pairs.mid(0, ReportedPairs))
+            pairs.rows.append({QStringLiteral("%1 — %2").arg(pair.first, pair.second),
+                               QString::number(pair.count)});
+        Table unreadable{{{QStringLiteral("Plik"), 0.60}, {QStringLiteral("Powód"), 0.40}}, {}};
+        for (const UnreadableFile& file : report.unreadable)
+            unreadable.rows.append({file.file, file.reason});
+
+        using Kind = Block::Kind;
+        QList<Block> blocks;
+        const auto table = [&](const Table& t) {
+            blocks.append({Kind::TableHeader, {}, &t});
+            for (int row = 0; row < t.rows.size(); ++row)
+                blocks.append({Kind::TableRow, {}, &t, row});
+        };
+        blocks.append({Kind::Title, QStringLiteral("Raport klasy")});
+        QString summary = QStringLiteral("Sporządzony %1. Uczniów: %2.")
+                              .arg(dateText(report.date))
+                              .arg(report.learners.size());
+        if (!report.unreadable.isEmpty())
+            summary += QStringLiteral(" Plików, których nie udało się odczytać: %1 (na końcu "
+                                      "raportu).")
+                           .arg(report.unreadable.size());
+        blocks.append({Kind::Paragraph, summary});
+        blocks.append({Kind::Heading, QStringLiteral("Uczniowie")});
+        table(learners);
+        blocks.append({Kind::Heading, QStringLiteral("Flagi, od najtrudniejszych")});
+        blocks.append({Kind::Paragraph,
+                       QStringLiteral("Najpierw flagi, które najmniej uczniów ma w pudełku 4 "
+                                      "lub 5, a przy równej liczbie te z większą liczbą złych "
+                                      "odpowiedzi.")});
+        table(flags);
+        blocks.append({Kind::Heading, QStringLiteral("Najczęstsze pomyłki")});
+        if (!pairs.rows.isEmpty())
+            blocks.append({Kind::Paragraph,
+                           QStringLiteral("Pary flag, które uczniowie brali jedną za drugą (w "
+                                          "obie strony), i ile razy.")});
+        if (pairs.rows.isEmpty())
+            blocks.append({Kind::Paragraph, QStringLiteral("Nikt jeszcze nie pomylił flag.")});
+        else
+            table(pairs);
+        if (report.pairs.size() > ReportedPairs)
+            blocks.append(
+                {Kind::Paragraph, QStringLiteral("Rzadszych par, niewymienionych tutaj: %1.")
+                                      .arg(report.pairs.size() - ReportedPairs)});
+        if (!unreadable.rows.isEmpty()) {
+            blocks.append({Kind::Heading, QStringLiteral("Pliki, których nie udało się odczytać")});
+            table(unreadable);
+        }
+
+        const QList<QList<Block>> pages = paginate(m, blocks);
+        return paintPages(
+            device, int(pages.size()), [&](QPainter& painter, const QRectF&, int index) {
+                qreal y = m.page.top();
+                for (const Block& block : pages[index]) {
+                    paintBlock(painter, m, block, y);
+                    y += block.height;
+                }
+                painter.setFont(m.small);
+                painter.setPen(QColor(90, 90, 90));
+                painter.drawText(QRectF(m.page.left(), m.bottom(), m.page.width(), m.footHeight),
+                                 Qt::AlignHCenter | Qt::AlignBottom,
+                                 QStringLiteral("Raport klasy, %1 — strona %2 z %3")
+                                     .arg(dateText(report.date))
+                                     .arg(index + 1)
+                                     .arg(pages.size()));
+            });
     };
     return document;
 }

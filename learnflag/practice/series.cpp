@@ -87,7 +87,7 @@ QList<int> planSeries(const Progress& progress, QDate today, int length,
             ++tried;
         }
         if (tried == round.size())
-            break;
+            break; // one flag only: never so (see planSeries())
         plan.append(round[next % round.size()]);
         ++next;
     }

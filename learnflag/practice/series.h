@@ -31,9 +31,9 @@ inline constexpr int NewFlagsPerSeries = 4;
 //  3. the flags of the lowest boxes among those the learner has been
 //     asked (the earliest due first among equal boxes), then these again
 //     as long as questions are left.
-// No flag twice in a row. Fewer than length only when no flag can be asked
-// at all without asking one twice in a row, which takes a series of more
-// than one question with only one flag known and none new.
+// No flag twice in a row. Always length flags: with two flags or more to
+// ask there is always another one, and a series of two questions or more
+// has two (a new one, when only one is known).
 QList<int> planSeries(const Progress& progress, QDate today, int length,
                       vexilo::RandomSource& random);
 

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void accepted();
     void refused_data();
     void refused();
+    void report_data();
+    void report();
 };
 
 void TestLearnFlagCommandLine::accepted_data() {
@@ -96,6 +98,7 @@ void TestLearnFlagCommandLine::accepted() {
     QCOMPARE(line.test.count, count);
     QCOMPARE(line.test.groups, groups);
     QCOMPARE(line.test.variant, variant);
+    QVERIFY(!line.report);
 }
 
 void TestLearnFlagCommandLine::refused_data() {
@@ -161,6 +164,58 @@ void TestLearnFlagCommandLine::refused() {
     QCOMPARE(line.action, Action::Error);
     QCOMPARE(line.error, error);
     QVERIFY(!line.error.contains(QLatin1Char('\n')));
+}
+
+void TestLearnFlagCommandLine::report_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("sources"); // the files and folders of the report
+    QTest::addColumn<QString>("error");       // or the whole line after "learnflag: "
+    QTest::newRow("a folder") << QStringList{"--pdf", "raport.pdf", "--report", "postepy"}
+                              << QStringList{"postepy"} << "";
+    QTest::newRow("files and folders, the option last")
+        << QStringList{"--pdf", "r.pdf", "a.json", "3b/", "b c.json", "--report"}
+        << QStringList{"a.json", "3b/", "b c.json"} << "";
+    QTest::newRow("a file named like an option, after --")
+        << QStringList{"--report", "--pdf", "r.pdf", "--", "--cards"} << QStringList{"--cards"}
+        << "";
+    QTest::newRow("with Qt's options")
+        << QStringList{"-platform", "xcb", "--report", "a.json", "--pdf=r.pdf"}
+        << QStringList{"a.json"} << "";
+    QTest::newRow("nothing to report") << QStringList{"--pdf", "r.pdf", "--report"} << QStringList{}
+                                       << "--report wymaga co najmniej jednego pliku postępów "
+                                          "albo folderu z nimi";
+    QTest::newRow("without --pdf") << QStringList{"--report", "a.json"} << QStringList{}
+                                   << "opcja --report działa tylko z opcją --pdf";
+    QTest::newRow("with the cards") << QStringList{"--pdf", "r.pdf", "--report", "a", "--cards"}
+                                    << QStringList{} << "opcje --report i --cards wykluczają się";
+    QTest::newRow("with a test") << QStringList{"--pdf", "r.pdf", "--test", "--report", "a"}
+                                 << QStringList{} << "opcje --report i --test wykluczają się";
+    QTest::newRow("a test's option")
+        << QStringList{"--pdf", "r.pdf", "--report", "a", "--count", "5"} << QStringList{}
+        << "opcja --count działa tylko z opcją --test";
+    QTest::newRow("a value to --report")
+        << QStringList{"--pdf", "r.pdf", "--report=a.json"} << QStringList{}
+        << "opcja --report nie przyjmuje wartości";
+    // Without --report a file is still no argument of the chart's.
+    QTest::newRow("files without --report") << QStringList{"--pdf", "r.pdf", "a.json"}
+                                            << QStringList{} << "nieoczekiwany argument „a.json”";
+}
+
+void TestLearnFlagCommandLine::report() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, sources);
+    QFETCH(QString, error);
+    const CommandLine line = parseCommandLine(QStringList{"learnflag"} + arguments);
+    QCOMPARE(line.error, error);
+    if (!error.isEmpty()) {
+        QCOMPARE(line.action, Action::Error);
+        return;
+    }
+    QCOMPARE(line.action, Action::WritePdf);
+    QVERIFY(line.report);
+    QCOMPARE(line.reportSources, sources);
+    QVERIFY(line.file.endsWith(QStringLiteral("r.pdf")) ||
+            line.file == QStringLiteral("raport.pdf"));
 }
 
 QTEST_APPLESS_MAIN(TestLearnFlagCommandLine)
