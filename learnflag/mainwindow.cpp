@@ -497,8 +497,13 @@ void keepSeriesLength(int length) {
 
 std::optional<Progress> MainWindow::chooseLearner() {
     LearnerStore store = LearnerStore::forUser();
-    LearnerDialog dialog(store.learners(), m_learner.isEmpty() ? store.lastLearner() : m_learner,
-                         keptSeriesLength(), this);
+    // The last learner is proposed even when their file cannot be read
+    // now: going on tells them why, and offers to start afresh.
+    const QString last = m_learner.isEmpty() ? store.lastLearner() : m_learner;
+    QStringList known = store.learners();
+    if (!last.isEmpty() && !known.contains(last))
+        known.append(last);
+    LearnerDialog dialog(known, last, keptSeriesLength(), this);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QString learner = LearnerStore::normalisedName(dialog.learner());

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
 #include <QSettings>
@@ -162,6 +163,8 @@ private Q_SLOTS:
     void endOfSeries();
     void unwritableFile();
     void throughTheMainWindow();
+    void damagedFile_data();
+    void damagedFile();
 
 private:
     QTemporaryDir m_data;
@@ -784,6 +787,89 @@ void TestPractice::throughTheMainWindow() {
         series->close();
     }
     QCOMPARE(LearnerStore::forUser().learners(), QStringList{QString::fromUtf8("Łucja / 2.b")});
+}
+
+void TestPractice::damagedFile_data() {
+    QTest::addColumn<bool>("afresh");
+    QTest::newRow("left as it is") << false;
+    QTest::newRow("started afresh when asked") << true;
+}
+
+void TestPractice::damagedFile() {
+    QFETCH(bool, afresh);
+    // A learner's file that is not JSON: named in a warning, never written
+    // over unasked; only "Zacznij od nowa" sets it aside and starts again.
+    const QString learner = QStringLiteral("Ala");
+    const LearnerStore store = LearnerStore::forUser();
+    QVERIFY(QDir().mkpath(store.folder()));
+    const QString path = store.fileFor(learner);
+    const QByteArray damaged = "{\"format\": \"vexilo-progress\", \"version\": 1, \"flags\": {";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    QVERIFY(store.setLastLearner(learner));
+
+    learnflag::MainWindow window(PictureFolder(m_data.path()));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QString warning;
+    QStringList buttons;
+    QString defaultButton;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<LearnerDialog*>(modal); dialog && dialog->isVisible()) {
+            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
+            return;
+        }
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box || !box->isVisible())
+            return;
+        if (!warning.isEmpty()) { // a second box: what was set aside
+            QTest::keyClick(box, Qt::Key_Return);
+            return;
+        }
+        warning = box->text();
+        for (QAbstractButton* button : box->buttons())
+            buttons.append(button->text());
+        defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        if (afresh)
+            box->buttons().at(buttons.indexOf(QStringLiteral("Zacznij od &nowa")))->click();
+        else
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    poll.start(10);
+    window.findChild<QAction*>(QStringLiteral("practiceAction"))->trigger();
+    poll.stop();
+
+    QVERIFY2(warning.contains(QDir::toNativeSeparators(path)), qPrintable(warning));
+    QVERIFY(buttons.contains(QStringLiteral("Zacznij od &nowa")));
+    // Enter takes the default, which keeps the file.
+    QCOMPARE(defaultButton, QStringLiteral("Anuluj"));
+    SeriesWindow* series = window.seriesWindow();
+    const QStringList files = QDir(store.folder()).entryList(QDir::Files);
+    if (!afresh) {
+        QVERIFY(!series);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), damaged);
+        return;
+    }
+    QVERIFY(series && series->isVisible());
+    QCOMPARE(series->progress().answers(), 0);
+    // The old file kept whole under a new name.
+    bool keptAside = false;
+    for (const QString& name : files) {
+        QFile file(QDir(store.folder()).filePath(name));
+        if (file.fileName() != path && file.open(QIODevice::ReadOnly) && file.readAll() == damaged)
+            keptAside = true;
+    }
+    QVERIFY2(keptAside, qPrintable(files.join(QLatin1Char(' '))));
+    series->answer(0);
+    QCOMPARE(store.load(learner).progress.answers(), 1);
+    series->close();
 }
 
 QTEST_MAIN(TestPractice)
