@@ -619,6 +619,10 @@ void MainWindow::showConfusions() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A series under way is recorded as far as it went; its answers are
+    // written already.
+    if (m_seriesWindow)
+        m_seriesWindow->close();
     event->accept();
     qCDebug(lcEvents, "exit");
     vexilo::endProgram();
