@@ -119,9 +119,8 @@ struct Series {
 // Every text a widget gives assistive technology or a tool tip.
 QStringList accessibleTexts(QWidget* window) {
     QStringList texts;
+    // Hidden ones too: assistive technology may read them.
     for (QWidget* widget : window->findChildren<QWidget*>()) {
-        if (!widget->isVisible())
-            continue;
         if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget))
             texts << a->text(QAccessible::Name) << a->text(QAccessible::Description)
                   << a->text(QAccessible::Help);

@@ -268,6 +268,7 @@ void SeriesWindow::start(const Progress& progress, int length) {
     setWindowTitle(QStringLiteral("Powtórki – %1").arg(progress.learner));
     qCDebug(lcEvents, "practice series learner=%s length=%d", qUtf8Printable(progress.learner),
             int(m_questions.size()));
+    m_summary->clear();
     m_pages->setCurrentIndex(0);
     if (m_questions.isEmpty()) {
         endSeries();
@@ -338,6 +339,20 @@ void SeriesWindow::showQuestion() {
             button->setIcon(QIcon(picture(question.choices.at(i), ChoiceArea)));
     }
     m_verdict->clear();
+    // The other kind's choices, hidden, keep nothing of a question before.
+    for (QPushButton* button : m_choiceButtons.at(pictureAsked ? PictureChoices : NameChoices)) {
+        button->setText(QString());
+        button->setAccessibleName(QString());
+        button->setAccessibleDescription(QString());
+        button->setStyleSheet(QString());
+        button->setIcon(QIcon());
+    }
+    // The last answer's pair, hidden, must not name its flags either.
+    for (int side = 0; side < 2; ++side) {
+        m_pairPictures[side]->clear();
+        m_pairPictures[side]->setAccessibleName(QString());
+        m_pairCaptions[side]->clear();
+    }
     m_next->setEnabled(false);
     (pictureAsked ? m_askedPicture : m_askedName)->setFocus(Qt::OtherFocusReason);
     qCDebug(lcEvents, "practice question %d %s asked=%d right=%d", m_current + 1,
