@@ -6,6 +6,7 @@
 #include "events.h"
 #include "flagcatalogue.h"
 #include "messages.h"
+#include "oneanswer.h"
 #include "picturebox.h"
 #include "platform.h"
 #include "randomsource.h"
@@ -96,6 +97,7 @@ void MainWindow::startRound() {
 }
 
 void MainWindow::placeClicked(int k) {
+    OneAnswerPerGesture::instance().answerGiven();
     const Judgement judgement = m_rounds.judgeClick(k);
     qCDebug(lcEvents, "click %d %s", k, judgement.right ? "right" : "wrong");
     if (!judgement.right && !m_answerWindow && m_makeAnswerWindow)

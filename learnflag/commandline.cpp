@@ -95,13 +95,17 @@ void addOptions(QCommandLineParser& parser) {
     parser.addOptions({
         {Pdf,
          QStringLiteral("Zapisuje do pliku PDF tablicę flag (bez --cards i --test). Istniejący "
-                        "plik zostaje zastąpiony dopiero wtedy, gdy cały dokument jest gotowy."),
+                        "plik zostaje zastąpiony dopiero wtedy, gdy cały dokument jest gotowy. "
+                        "Plik „-” to standardowe wyjście."),
          QStringLiteral("plik")},
         {Cards, QStringLiteral("Z --pdf: fiszki, osiem stron A4 do druku dwustronnego (obracanie "
                                "wzdłuż dłuższej krawędzi): obrazki, a na odwrocie nazwy.")},
         {Test, QStringLiteral("Z --pdf: sprawdzian i klucz odpowiedzi na osobnej stronie. Bez "
-                              "--variant losuje nowy wariant i wypisuje jego numer.")},
-        {Count, QStringLiteral("Z --test: liczba flag, od 1 do 32 (domyślnie 20)."),
+                              "--variant losuje nowy wariant i wypisuje jego numer (przy --pdf - "
+                              "na standardowe wyjście błędów).")},
+        {Count,
+         QStringLiteral("Z --test: liczba flag, od 1 do 32 (domyślnie 20, a gdy wybrane "
+                        "grupy mają mniej flag, wszystkie ich flagi)."),
          QStringLiteral("liczba")},
         {Groups,
          QStringLiteral("Z --test: grupy flag, oddzielone przecinkami: numeral (proporce "
@@ -187,6 +191,8 @@ QString readTest(const QCommandLineParser& parser, TestChoice& test) {
         if (!readNumber(count, test.count) || test.count < 1 || test.count > 32)
             return QStringLiteral("--count przyjmuje liczbę flag od 1 do 32, nie %1")
                 .arg(quoted(count));
+    } else {
+        test.count = defaultCount(test.groups); // as the test dialog has it
     }
     if (test.count > flagsIn(test.groups))
         return QStringLiteral("--count %1: wybrane grupy mają tylko %2")

@@ -59,7 +59,7 @@ constexpr int StatusMessageMs = 5000;
 // What the File menu and its dialogs call each document.
 struct MaterialTexts {
     const char16_t* saveTitle; // the file dialog's title
-    const char16_t* fileName;  // the name it proposes
+    const char16_t* fileName;  // the name it proposes (the test's: testFileName())
     const char16_t* what;      // in "Nie udało się wydrukować ..."
 };
 
@@ -67,7 +67,7 @@ const MaterialTexts& textsOf(Material material) {
     static constexpr MaterialTexts texts[] = {
         {u"Zapisz tablicę jako PDF", u"tablica-flag.pdf", u"tablicy flag"},
         {u"Zapisz fiszki jako PDF", u"fiszki-flag.pdf", u"fiszek"},
-        {u"Zapisz sprawdzian jako PDF", u"sprawdzian-%1.pdf", u"sprawdzianu"},
+        {u"Zapisz sprawdzian jako PDF", nullptr, u"sprawdzianu"},
     };
     return texts[int(material)];
 }
@@ -78,6 +78,15 @@ PageRange rangeOf(const QPagedPaintDevice& device) {
     if (!printer || printer->printRange() != QPrinter::PageRange || printer->fromPage() < 1)
         return {};
     return {printer->fromPage(), printer->toPage()};
+}
+
+// "1 stronę", "2 strony", "5 stron", "22 strony", as in "dokument ma tylko ...".
+QString pageCountText(int n) {
+    const int tens = n % 100;
+    const char* word = n == 1                                                   ? "stronę"
+                       : n % 10 >= 2 && n % 10 <= 4 && (tens < 12 || tens > 14) ? "strony"
+                                                                                : "stron";
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(word));
 }
 
 // The size a picture is first shown at: the chart's normal zoom on the
@@ -295,32 +304,58 @@ void MainWindow::print(Material material) {
     printer.setDocName(document.title);
     QPrintDialog dialog(&printer, this);
     // The chart is one page; of the others, a class may want some pages
-    // more often than others (the test) or again (the cards).
+    // more often than others (the test) or again (the cards): the dialog
+    // offers the document's pages, and no others.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, material != Material::Chart);
+    dialog.setMinMax(1, document.pageCount(printer));
     if (dialog.exec() != QDialog::Accepted)
         return;
     // Printing to a file goes the way of Save as PDF, written aside and put
     // in place whole; the dialog has asked before replacing a file.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        saveDocument(makeDocument(material, m_pictures, test, rangeOf(printer)),
-                     printer.outputFileName());
+        if (rangeFits(printer, document, material))
+            saveDocument(makeDocument(material, m_pictures, test, rangeOf(printer)),
+                         printer.outputFileName());
         return;
     }
     printOn(printer, material, test);
 }
 
 bool MainWindow::printOn(QPagedPaintDevice& device, Material material, const DrawnTest& test) {
-    return printDocument(device, makeDocument(material, m_pictures, test, rangeOf(device)),
-                         QString::fromUtf16(textsOf(material).what));
+    const Document document = makeDocument(material, m_pictures, test, rangeOf(device));
+    return rangeFits(device, document, material) &&
+           printDocument(device, document, QString::fromUtf16(textsOf(material).what));
+}
+
+bool MainWindow::rangeFits(const QPagedPaintDevice& device, const Document& document,
+                           Material material) {
+    // The dialog's spin boxes keep to the document's pages; a list of
+    // pages typed ("4" or "3-5") may not.
+    const PageRange range = rangeOf(device);
+    const int pages = document.pageCount(device);
+    if (range.first <= pages)
+        return true;
+    vexilo::showErrorReport(
+        QStringLiteral("Nie można wydrukować %1 od strony %2: dokument ma tylko %3.")
+            .arg(QString::fromUtf16(textsOf(material).what))
+            .arg(range.first)
+            .arg(pageCountText(pages)));
+    return false;
 }
 
 bool MainWindow::printDocument(QPagedPaintDevice& device, const Document& document,
                                const QString& what) {
     // A printer that took the pages but failed to pass them on says so in
-    // its state.
+    // its state; one that could not be opened takes no page at all.
     const auto* printer = dynamic_cast<const QPrinter*>(&device);
     if (!document.paint(device) || (printer && printer->printerState() == QPrinter::Error)) {
-        vexilo::showErrorReport(QStringLiteral("Nie udało się wydrukować %1.").arg(what));
+        vexilo::showErrorReport(
+            printer && !printer->printerName().isEmpty()
+                ? QStringLiteral("Nie udało się wydrukować %1: drukarka %2 nie przyjęła "
+                                 "dokumentu.")
+                      .arg(what, printer->printerName())
+                : QStringLiteral("Nie udało się wydrukować %1: drukarka nie przyjęła dokumentu.")
+                      .arg(what));
         return false;
     }
     qCDebug(lcEvents, "printed");
@@ -335,9 +370,10 @@ void MainWindow::savePdfAs(Material material) {
     if (!prepare(material, test))
         return;
     const MaterialTexts& texts = textsOf(material);
-    QString name = QString::fromUtf16(texts.fileName);
-    if (material == Material::Test)
-        name = name.arg(test.variant); // the variant names the test's file
+    // The variant names the test's file, as the command line under its key
+    // has it.
+    const QString name = material == Material::Test ? testFileName(test.variant)
+                                                    : QString::fromUtf16(texts.fileName);
     const QString file = choosePdfFile(QString::fromUtf16(texts.saveTitle), name);
     if (!file.isEmpty())
         savePdf(file, material, test);
@@ -372,8 +408,6 @@ void MainWindow::createClassReport() {
     ReportDialog dialog(m_reportFolder, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!dialog.sources().isEmpty())
-        m_reportFolder = QFileInfo(dialog.sources().constLast()).absolutePath();
     const ClassReport report = makeClassReport(dialog.sources(), QDate::currentDate());
     qCDebug(lcEvents, "report learners=%d unreadable=%d", int(report.learners.size()),
             int(report.unreadable.size()));

@@ -118,6 +118,9 @@ private:
     bool saveDocument(const Document& document, const QString& file);
     // what: the document in "Nie udało się wydrukować ...".
     bool printDocument(QPagedPaintDevice& device, const Document& document, const QString& what);
+    // The range of pages the device's dialog chose starts within the
+    // document; else says so in an error box.
+    bool rangeFits(const QPagedPaintDevice& device, const Document& document, Material material);
     void updateZoomActions();
     // The practice's menu items and the tool bar that shows them.
     void createPracticeActions(QMenu* menu);
@@ -138,7 +141,7 @@ private:
     std::function<vexilo::AboutWindow*()> m_makeAboutWindow;
     QString m_trainerFolder;
     QString m_pdfFolder;
-    // Where the class report's dialog starts: the learners' folder.
+    // What the class report's dialog proposes: the learners' folder.
     QString m_reportFolder;
     TestChoice m_testChoice;
     int m_lastVariant = 0;

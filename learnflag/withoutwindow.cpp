@@ -7,14 +7,22 @@
 #include "picturefolder.h"
 #include "platform.h"
 #include "reportpages.h"
+#include "systemerror.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace learnflag {
 
@@ -31,8 +39,46 @@ void printLine(std::FILE* stream, const QByteArray& program, const QString& text
     std::fprintf(stream, "%s: %s\n", program.constData(), text.toLocal8Bit().constData());
 }
 
-int writeDocument(const CommandLine& command, const QByteArray& program) {
+// Standard output or error closed by the caller (">&-"): /dev/null takes
+// its place, so that no file the program opens lands on that descriptor
+// and gets what was meant for the stream. True when standard output was
+// closed.
+bool guardStandardStreams() {
+    bool outputClosed = false;
+    for (int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0 && null != descriptor) {
+            ::dup2(null, descriptor);
+            ::close(null);
+        }
+        outputClosed = outputClosed || descriptor == STDOUT_FILENO;
+    }
+    return outputClosed;
+}
+
+int writeDocument(const CommandLine& command, const QByteArray& program, bool outputClosed) {
+    // "-" is standard output, as command-line programs have it: the
+    // document goes into a pipe (learnflag --pdf - --test | lp), and the
+    // new variant, which has to go somewhere else, to standard error.
+    const bool toStandardOutput = command.file == QLatin1String("-");
+    // A reader that went away (a closed pipe) is a failure to say in one
+    // line, not a signal that ends the program unheard.
+    std::signal(SIGPIPE, SIG_IGN);
     const QString file = QDir::toNativeSeparators(command.file);
+    // What goes to a closed standard output would be lost: nothing is
+    // written then.
+    const bool variantToPrint = command.material == Material::Test && command.test.variant == 0;
+    if (outputClosed && (toStandardOutput || variantToPrint)) {
+        printLine(stderr, program,
+                  toStandardOutput
+                      ? QStringLiteral("nie udało się zapisać dokumentu na standardowe wyjście: %1")
+                            .arg(vexilo::systemErrorText(EBADF))
+                      : QStringLiteral("nie da się wypisać wariantu: standardowe wyjście jest "
+                                       "zamknięte"));
+        return ExitFailure;
+    }
     const FlagPictures pictures(vexilo::PictureFolder::forProgram());
     DrawnTest test;
     if (command.material == Material::Test) {
@@ -44,24 +90,55 @@ int writeDocument(const CommandLine& command, const QByteArray& program) {
     // A document without its pictures is of no use in a class: nothing is
     // written, and the first picture missing is named.
     const QList<int> missing = missingPictures(command.material, pictures, test);
-    const QString reason =
-        missing.isEmpty() ? writePdf(makeDocument(command.material, pictures, test), command.file)
-                          : QStringLiteral("nie da się odczytać obrazka %1")
-                                .arg(QDir::toNativeSeparators(pictures.at(missing.first()).file));
+    QString reason;
+    if (!missing.isEmpty()) {
+        reason = QStringLiteral("nie da się odczytać obrazka %1")
+                     .arg(QDir::toNativeSeparators(pictures.at(missing.first()).file));
+    } else {
+        const Document document = makeDocument(command.material, pictures, test);
+        reason =
+            toStandardOutput ? writePdf(document, STDOUT_FILENO) : writePdf(document, command.file);
+    }
     if (!reason.isEmpty()) {
         printLine(stderr, program,
-                  QStringLiteral("nie udało się zapisać pliku %1: %2").arg(file, reason));
+                  toStandardOutput
+                      ? QStringLiteral("nie udało się zapisać dokumentu na standardowe wyjście: %1")
+                            .arg(reason)
+                      : QStringLiteral("nie udało się zapisać pliku %1: %2").arg(file, reason));
         return ExitFailure;
     }
-    if (command.material == Material::Test && command.test.variant == 0)
-        std::printf("%d\n", test.variant);
+    if (variantToPrint) {
+        // A variant that did not reach its reader is a failure too: the
+        // test could not be made again.
+        std::FILE* stream = toStandardOutput ? stderr : stdout;
+        if (std::fprintf(stream, "%d\n", test.variant) < 0 || std::fflush(stream) != 0) {
+            printLine(stderr, program,
+                      QStringLiteral("nie udało się wypisać wariantu %1: %2")
+                          .arg(test.variant)
+                          .arg(vexilo::systemErrorText(errno)));
+            return ExitFailure;
+        }
+    }
     return 0;
 }
 
 // The class report: each file that cannot be read named on stderr (and in
-// the report); nothing written when none can be.
-int writeReport(const CommandLine& command, const QByteArray& program) {
+// the report); nothing written when none can be. "-" is standard output,
+// as for the other documents.
+int writeReport(const CommandLine& command, const QByteArray& program, bool outputClosed) {
+    const bool toStandardOutput = command.file == QLatin1String("-");
+    std::signal(SIGPIPE, SIG_IGN);
     const QString file = QDir::toNativeSeparators(command.file);
+    const auto failed = [&](const QString& reason) {
+        printLine(stderr, program,
+                  toStandardOutput
+                      ? QStringLiteral("nie udało się zapisać dokumentu na standardowe wyjście: %1")
+                            .arg(reason)
+                      : QStringLiteral("nie udało się zapisać pliku %1: %2").arg(file, reason));
+        return ExitFailure;
+    };
+    if (outputClosed && toStandardOutput)
+        return failed(vexilo::systemErrorText(EBADF));
     const ClassReport report = makeClassReport(command.reportSources, QDate::currentDate());
     for (const UnreadableFile& unreadable : report.unreadable)
         printLine(stderr, program,
@@ -69,23 +146,25 @@ int writeReport(const CommandLine& command, const QByteArray& program) {
                       .arg(QDir::toNativeSeparators(unreadable.file), unreadable.reason));
     if (report.learners.isEmpty()) {
         printLine(stderr, program,
-                  QStringLiteral("nie odczytano żadnego pliku postępów; nie zapisano pliku %1")
-                      .arg(file));
+                  toStandardOutput
+                      ? QStringLiteral("nie odczytano żadnego pliku postępów; nie zapisano "
+                                       "dokumentu na standardowe wyjście")
+                      : QStringLiteral("nie odczytano żadnego pliku postępów; nie zapisano "
+                                       "pliku %1")
+                            .arg(file));
         return ExitFailure;
     }
-    const QString reason = writePdf(makeReportDocument(report), command.file);
-    if (!reason.isEmpty()) {
-        printLine(stderr, program,
-                  QStringLiteral("nie udało się zapisać pliku %1: %2").arg(file, reason));
-        return ExitFailure;
-    }
-    return 0;
+    const Document document = makeReportDocument(report);
+    const QString reason =
+        toStandardOutput ? writePdf(document, STDOUT_FILENO) : writePdf(document, command.file);
+    return reason.isEmpty() ? 0 : failed(reason);
 }
 
 } // namespace
 
 int runWithoutWindow(const CommandLine& command, int argc, char* argv[]) {
     const QByteArray program = programName(argc, argv);
+    const bool outputClosed = guardStandardStreams();
     switch (command.action) {
     case CommandLine::Action::Error:
         printLine(stderr, program, command.error);
@@ -105,14 +184,29 @@ int runWithoutWindow(const CommandLine& command, int argc, char* argv[]) {
     // on the command line were for a window; the application gets none.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qunsetenv("QT_QPA_PLATFORMTHEME");
+    // Qt looks into the session's runtime folder (XDG_RUNTIME_DIR) as it
+    // starts, for the mark of a sandbox. Run from cron or a script outside a
+    // login session, no such folder is set: Qt would say so and make one
+    // of its own in /tmp that outlives the run. A run like this one gets a
+    // private folder of its own for its time instead (mode 0700, as the
+    // runtime folder has to be), removed as it ends.
+    std::optional<QTemporaryDir> runtimeFolder;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtimeFolder.emplace(QDir::tempPath() + QStringLiteral("/learnflag-runtime-XXXXXX"));
+        if (runtimeFolder->isValid())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder->path()));
+    }
     int applicationArgc = 1;
     char* applicationArgv[] = {argv[0], nullptr};
     QGuiApplication app(applicationArgc, applicationArgv);
     vexilo::installQtTranslation(app);
-    if (command.action == CommandLine::Action::Help)
+    if (command.action == CommandLine::Action::Help) {
+        runtimeFolder.reset(); // the help ends the program
         showHelp(command.qtOptionsHelp);
+    }
     QGuiApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    return command.report ? writeReport(command, program) : writeDocument(command, program);
+    return command.report ? writeReport(command, program, outputClosed)
+                          : writeDocument(command, program, outputClosed);
 }
 
 } // namespace learnflag

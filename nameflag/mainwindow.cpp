@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "events.h"
 #include "messages.h"
+#include "oneanswer.h"
 #include "picturebox.h"
 #include "platform.h"
 #include "randomsource.h"
@@ -91,6 +92,7 @@ void MainWindow::startRound() {
 }
 
 void MainWindow::answerGiven(int k) {
+    OneAnswerPerGesture::instance().answerGiven();
     const Judgement judgement = m_rounds.judgeAnswer(k);
     qCDebug(lcEvents, "answer %d %s", k, judgement.right ? "right" : "wrong");
     showScore();

@@ -8,6 +8,9 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <csignal>
+
+#include <unistd.h>
 
 namespace learnflag {
 
@@ -19,6 +22,21 @@ QString fileFailure(int error) {
     return error != 0 ? vexilo::systemErrorText(error) : QStringLiteral("błąd zapisu");
 }
 
+// Makes the whole document in memory; false when a page could not be
+// painted.
+bool makePdf(const Document& document, QByteArray& pdf) {
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setTitle(document.title);
+    writer.setCreator(QStringLiteral("learnflag"));
+    writer.setResolution(300);
+    document.setUp(writer);
+    return document.paint(writer);
+}
+
+const QString PaintFailure = QStringLiteral("nie udało się narysować strony");
+
 } // namespace
 
 QString writePdf(const Document& document, const QString& file) {
@@ -27,17 +45,8 @@ QString writePdf(const Document& document, const QString& file) {
     // unbuffered, so that a failed write leaves the system's reason in
     // errno.
     QByteArray pdf;
-    {
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setTitle(document.title);
-        writer.setCreator(QStringLiteral("learnflag"));
-        writer.setResolution(300);
-        document.setUp(writer);
-        if (!document.paint(writer))
-            return QStringLiteral("nie udało się narysować strony");
-    }
+    if (!makePdf(document, pdf))
+        return PaintFailure;
 
     // The file is written aside and put in place whole; when that fails,
     // what was written aside is removed before the reason is returned, so
@@ -60,6 +69,28 @@ QString writePdf(const Document& document, const QString& file) {
     errno = 0;
     if (!out.commit())
         return fileFailure(errno);
+    return {};
+}
+
+QString writePdf(const Document& document, int descriptor) {
+    QByteArray pdf;
+    if (!makePdf(document, pdf))
+        return PaintFailure;
+    // A reader that went away (a closed pipe) would otherwise end the
+    // program with SIGPIPE before it could say so.
+    std::signal(SIGPIPE, SIG_IGN);
+    const char* data = pdf.constData();
+    qsizetype left = pdf.size();
+    while (left > 0) {
+        const ssize_t written = ::write(descriptor, data, std::size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return fileFailure(errno);
+        }
+        data += written;
+        left -= written;
+    }
     return {};
 }
 

@@ -14,17 +14,20 @@ Document makeDocument(Material material, const FlagPictures& pictures, const Dra
         return {QString::fromUtf16(CardsTitle), setUpCardPages,
                 [&pictures, range](QPagedPaintDevice& device) {
                     return printCards(device, pictures, range);
-                }};
+                },
+                [](const QPagedPaintDevice&) { return CardPageCount; }};
     case Material::Test:
         return {testTitle(test), setUpTestPages,
                 [&pictures, test, range](QPagedPaintDevice& device) {
                     return printTest(device, pictures, test, range);
-                }};
+                },
+                [test](const QPagedPaintDevice& device) { return testPageCount(device, test); }};
     case Material::Chart:
         break;
     }
     return {QString::fromUtf16(PageTitle), setUpChartPage,
-            [&pictures](QPagedPaintDevice& device) { return printChart(device, pictures); }};
+            [&pictures](QPagedPaintDevice& device) { return printChart(device, pictures); },
+            [](const QPagedPaintDevice&) { return 1; }};
 }
 
 QList<int> missingPictures(Material material, const FlagPictures& pictures, const DrawnTest& test) {

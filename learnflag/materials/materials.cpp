@@ -3,6 +3,8 @@
 #include "flagpictures.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include <algorithm>
 #include <utility>
@@ -59,7 +61,46 @@ QList<int> drawPlaces(int count, FlagGroups groups, vexilo::RandomSource& random
 DrawnTest drawTest(const TestChoice& choice) {
     Q_ASSERT(choice.variant >= MinVariant);
     VariantRandom random(choice.variant);
-    return {choice.variant, drawPlaces(choice.count, choice.groups, random)};
+    return {choice.variant, choice.groups, drawPlaces(choice.count, choice.groups, random)};
+}
+
+int defaultCount(FlagGroups groups) {
+    return std::min(DefaultTestCount, flagsIn(groups));
+}
+
+QString testSummary(const DrawnTest& test) {
+    QStringList groups;
+    for (std::size_t g = 0; g < ChartGroups.size(); ++g)
+        if (test.groups.testFlag(groupAt(g)))
+            groups.append(QString::fromUtf16(ChartGroups[g].heading).toLower());
+    return QStringLiteral("Liczba flag: %1, grupy: %2, wariant %3.")
+        .arg(test.places.size())
+        .arg(groups.join(QStringLiteral(", ")))
+        .arg(test.variant);
+}
+
+QString remakeCommand(const DrawnTest& test, const QString& file) {
+    QStringList groups;
+    for (std::size_t g = 0; g < GroupNames.size(); ++g)
+        if (test.groups.testFlag(groupAt(g)))
+            groups.append(QLatin1String(GroupNames[g]));
+    // Letters, digits and a few marks stand as they are in a shell; any
+    // other name goes in single quotes, each of its own quotes written '\''.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._/+,:@%=-]+$"));
+    QString shellFile = file;
+    if (!plain.match(file).hasMatch())
+        shellFile = QLatin1Char('\'') +
+                    QString(file).replace(QLatin1String("'"), QLatin1String("'\\''")) +
+                    QLatin1Char('\'');
+    return QStringLiteral("learnflag --pdf %1 --test --count %2 --groups %3 --variant %4")
+        .arg(shellFile)
+        .arg(test.places.size())
+        .arg(groups.join(QLatin1Char(',')))
+        .arg(test.variant);
+}
+
+QString testFileName(int variant) {
+    return QStringLiteral("sprawdzian-%1.pdf").arg(variant);
 }
 
 int newVariant() {

@@ -61,12 +61,32 @@ struct TestChoice {
     int variant = 0;
 };
 
-// A drawn test: its variant and the chart places it asks about, in the
-// order of its questions.
+// A drawn test: its variant, the groups it was drawn from and the chart
+// places it asks about, in the order of its questions.
 struct DrawnTest {
     int variant = 0;
+    FlagGroups groups = AllGroups;
     QList<int> places;
 };
+
+// The count a test has when none is given: DefaultTestCount, or all the
+// groups hold where that is fewer.
+int defaultCount(FlagGroups groups);
+
+// The key's line about a test: "Liczba flag: 12, grupy: proporce cyfrowe,
+// flagi specjalne, wariant 48213." It names what was chosen, every group
+// chosen whether or not a flag of it was drawn.
+QString testSummary(const DrawnTest& test);
+
+// The command line that makes the same test again (the same flags in the
+// same order) into file: "learnflag --pdf FILE --test --count N --groups
+// LIST --variant V". A file name that a shell would read otherwise is
+// quoted.
+QString remakeCommand(const DrawnTest& test, const QString& file);
+
+// The file name the window proposes for a test, and the command line
+// under its key: "sprawdzian-48213.pdf".
+QString testFileName(int variant);
 
 // The numbers a variant stands for: the Mersenne twister seeded with the
 // variant, whose output the C++ standard fixes, and bounded draws made

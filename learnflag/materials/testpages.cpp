@@ -5,6 +5,7 @@
 #include "materials.h"
 #include "pagepainting.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -16,14 +17,20 @@ namespace learnflag {
 
 namespace {
 
-// A question's cell: its number, its picture and the line beside it.
+// A question's cell: its number and its picture, and under the picture
+// the line to write the name on, across the rest of the cell: some 78 mm,
+// room for the longest name ("GROUP / FLOTILLA") in a pupil's hand.
 constexpr int QuestionColumns = 2;
 constexpr qreal ColumnGapMm = 10;
-constexpr qreal RowPitchMm = 23;
 constexpr qreal NumberWidthMm = 10;
 constexpr qreal PictureWidthMm = 27;
 constexpr qreal PictureHeightMm = 19;
-constexpr qreal LineGapMm = 4;
+// From the picture's foot down to the line: the height of handwriting.
+constexpr qreal WritingHeightMm = 9;
+// From a line to the next row's picture: more than above it, so that each
+// line is seen to belong to the flag over it.
+constexpr qreal RowGapMm = 8;
+constexpr qreal RowPitchMm = PictureHeightMm + WritingHeightMm + RowGapMm;
 // The key's lines.
 constexpr qreal KeyPitchMm = 8;
 constexpr int KeyRowsInOneColumn = 16;
@@ -44,9 +51,9 @@ struct TestPages {
         headerHeight = headingHeight + 4 * mm + 2 * fieldHeight + textHeight + 5 * mm;
         footHeight = QFontMetricsF(small, device).height() + 3 * mm;
         const qreal pitch = RowPitchMm * mm;
-        const qreal picture = PictureHeightMm * mm;
-        firstRows = int((page.height() - headerHeight - footHeight - picture) / pitch) + 1;
-        rows = int((page.height() - footHeight - picture) / pitch) + 1;
+        const qreal cell = (PictureHeightMm + WritingHeightMm) * mm;
+        firstRows = int((page.height() - headerHeight - footHeight - cell) / pitch) + 1;
+        rows = int((page.height() - footHeight - cell) / pitch) + 1;
         questionPages = 1;
         for (int left = count - QuestionColumns * firstRows; left > 0;
              left -= QuestionColumns * rows)
@@ -117,7 +124,7 @@ qreal paintHeader(QPainter& painter, const TestPages& p, int count) {
     painter.drawText(QPointF(outOfLeft, y + ascent), outOf);
     y += p.fieldHeight;
     painter.drawText(QPointF(page.left(), y + ascent),
-                     QStringLiteral("Napisz na linii obok każdej flagi jej nazwę."));
+                     QStringLiteral("Napisz na linii pod każdą flagą jej nazwę."));
     return page.top() + p.headerHeight;
 }
 
@@ -152,8 +159,8 @@ void paintQuestions(QPainter& painter, const TestPages& p, const FlagPictures& p
         const QRectF picture(left + NumberWidthMm * p.mm, y, PictureWidthMm * p.mm, pictureHeight);
         paintPicture(painter, pictures, test.places[i], picture, p.small);
         painter.setPen(line);
-        painter.drawLine(QPointF(picture.right() + LineGapMm * p.mm, picture.bottom()),
-                         QPointF(left + columnWidth, picture.bottom()));
+        const qreal lineY = picture.bottom() + WritingHeightMm * p.mm;
+        painter.drawLine(QPointF(picture.left(), lineY), QPointF(left + columnWidth, lineY));
     }
 }
 
@@ -164,20 +171,30 @@ void paintKey(QPainter& painter, const TestPages& p, const FlagPictures& picture
     painter.setPen(Qt::black);
     painter.drawText(QRectF(page.left(), page.top(), page.width(), p.headingHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf16(KeyHeading));
-    QStringList groups;
-    for (const ChartGroup& group : ChartGroups)
-        for (int k : test.places)
-            if (k >= group.first && k <= group.last) {
-                groups.append(QString::fromUtf16(group.heading).toLower());
-                break;
-            }
     const qreal ascent = QFontMetricsF(p.text, painter.device()).ascent();
     painter.setFont(p.text);
     qreal y = page.top() + p.headingHeight + 3 * p.mm;
-    painter.drawText(QPointF(page.left(), y + ascent), QStringLiteral("Liczba flag: %1, grupy: %2.")
-                                                           .arg(test.places.size())
-                                                           .arg(groups.join(QStringLiteral(", "))));
-    y += p.textHeight + 6 * p.mm;
+    painter.drawText(QPointF(page.left(), y + ascent), testSummary(test));
+    y += p.textHeight + p.mm;
+    // Under it, small, the command line that makes this test again, in the
+    // desktop's fixed-width font, where "--" reads as two dashes; smaller
+    // still where the longest variants would not fit, since a command cut
+    // short cannot be typed.
+    const QString line = remakeCommand(test, testFileName(test.variant));
+    QFont command = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    command.setPointSizeF(8);
+    command.setStyleStrategy(QFont::PreferNoShaping);
+    command = QFont(command, painter.device());
+    const qreal wide = QFontMetricsF(command, painter.device()).horizontalAdvance(line);
+    if (wide > page.width())
+        command.setPointSizeF(command.pointSizeF() * page.width() / wide);
+    painter.setFont(command);
+    painter.setPen(QColor(90, 90, 90));
+    const QFontMetricsF commandMetrics(command, painter.device());
+    painter.drawText(QPointF(page.left(), y + commandMetrics.ascent()), line);
+    y += commandMetrics.height() + 6 * p.mm;
+    painter.setFont(p.text);
+    painter.setPen(Qt::black);
 
     const int count = int(test.places.size());
     const int rows = count <= KeyRowsInOneColumn ? count : (count + 1) / 2;
@@ -207,12 +224,23 @@ void setUpTestPages(QPagedPaintDevice& device) {
                                      QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
 }
 
+namespace {
+
+// The pages' measures depend on the device; the page count on them.
+TestPages measuresOn(const QPagedPaintDevice& device, const DrawnTest& test) {
+    const QRect paintRect = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    return TestPages(&device, QRectF(QPointF(0, 0), paintRect.size()), int(test.places.size()));
+}
+
+} // namespace
+
+int testPageCount(const QPagedPaintDevice& device, const DrawnTest& test) {
+    return measuresOn(device, test).questionPages + 1;
+}
+
 bool printTest(QPagedPaintDevice& device, const FlagPictures& pictures, const DrawnTest& test,
                PageRange range) {
-    // The pages' measures depend on the device; the page count on them.
-    const QRect paintRect = device.pageLayout().paintRectPixels(device.logicalDpiX());
-    const TestPages measures(&device, QRectF(QPointF(0, 0), paintRect.size()),
-                             int(test.places.size()));
+    const TestPages measures = measuresOn(device, test);
     return paintPages(
         device, measures.questionPages + 1,
         [&](QPainter& painter, const QRectF&, int index) {

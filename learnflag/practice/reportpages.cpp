@@ -9,12 +9,17 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <array>
 #include <functional>
+#include <memory>
 
 namespace learnflag {
 
 namespace {
 
+// A table's header and its heading do not end a page without this many of
+// its rows under them.
+constexpr int RowsKeptWithHeader = 3;
 // The pairs the pages list: the most frequent.
 constexpr int ReportedPairs = 30;
 
@@ -196,13 +201,23 @@ QList<QList<Block>> paginate(const ReportMeasures& m, QList<Block> blocks) {
         const Block& block = blocks[i];
         if (block.kind != Block::Kind::TableRow)
             header = block.kind == Block::Kind::TableHeader ? &block : nullptr;
-        // What must stand on the same page as this block.
+        // What must stand on the same page as this block: a heading or a
+        // table's header with what follows it up to the first rows of its
+        // table.
         qreal together = block.height;
-        for (qsizetype j = i;
-             j + 1 < blocks.size() && blocks[j].kind != Block::Kind::TableRow &&
-             blocks[j].kind != Block::Kind::Paragraph && blocks[j].kind != Block::Kind::Title;
-             ++j)
-            together += blocks[j + 1].height;
+        if (block.kind == Block::Kind::Heading || block.kind == Block::Kind::TableHeader) {
+            int rows = 0;
+            for (qsizetype j = i + 1; j < blocks.size() && rows < RowsKeptWithHeader; ++j) {
+                const Block::Kind kind = blocks[j].kind;
+                if (kind == Block::Kind::Heading || kind == Block::Kind::Title)
+                    break;
+                if (kind == Block::Kind::TableRow)
+                    ++rows;
+                else if (rows > 0)
+                    break; // past the table
+                together += blocks[j].height;
+            }
+        }
         if (y + together > m.bottom() && !pages.last().isEmpty()) {
             pages.append(QList<Block>());
             y = m.page.top();
@@ -231,6 +246,115 @@ QString dateText(QDate date) {
 
 } // namespace
 
+namespace {
+
+// What the report says, laid out on no device yet: its tables and the
+// blocks that go down its pages, which point into the tables.
+struct ReportContent {
+    std::array<Table, 4> tables;
+    QList<Block> blocks;
+};
+
+std::shared_ptr<const ReportContent> contentOf(const ClassReport& report) {
+    auto c = std::make_shared<ReportContent>();
+    Table& learners = c->tables[0];
+    learners = {{{QStringLiteral("Uczeń"), 0.20},
+                 {QStringLiteral("Flagi w pudełkach 4 i 5"), 0.41},
+                 {QStringLiteral("Odpowiedzi"), 0.14, Qt::AlignRight},
+                 {QStringLiteral("Dobrych"), 0.11, Qt::AlignRight},
+                 {QStringLiteral("Ostatnie ćwiczenie"), 0.14, Qt::AlignRight}},
+                {}};
+    for (const LearnerSummary& learner : report.learners) {
+        const QString known = learner.known.isEmpty()
+                                  ? QStringLiteral("—")
+                                  : QStringLiteral("%1: %2")
+                                        .arg(learner.known.size())
+                                        .arg(unbroken(learner.known).join(QStringLiteral(", ")));
+        learners.rows.append({learner.learner, known, QString::number(learner.answers),
+                              QString::number(learner.right), dateText(learner.lastPractice)});
+    }
+    Table& flags = c->tables[1];
+    flags = {{{QStringLiteral("Flaga"), 0.40},
+              {QStringLiteral("Uczniów z flagą w pudełku 4 lub 5"), 0.24, Qt::AlignRight},
+              {QStringLiteral("Pytana u uczniów"), 0.14, Qt::AlignRight},
+              {QStringLiteral("Dobrze"), 0.11, Qt::AlignRight},
+              {QStringLiteral("Źle"), 0.11, Qt::AlignRight}},
+             {}};
+    for (const FlagSummary& flag : report.flags)
+        flags.rows.append({flag.name,
+                           QStringLiteral("%1 z %2").arg(flag.known).arg(report.learners.size()),
+                           QString::number(flag.learners), QString::number(flag.right),
+                           QString::number(flag.wrong)});
+    Table& pairs = c->tables[2];
+    pairs = {{{QStringLiteral("Flagi mylone ze sobą"), 0.80},
+              {QStringLiteral("Razy"), 0.20, Qt::AlignRight}},
+             {}};
+    for (const ConfusedPair& pair : report.pairs.mid(0, ReportedPairs))
+        pairs.rows.append(
+            {QStringLiteral("%1 — %2").arg(pair.first, pair.second), QString::number(pair.count)});
+    Table& unreadable = c->tables[3];
+    unreadable = {{{QStringLiteral("Plik"), 0.60}, {QStringLiteral("Powód"), 0.40}}, {}};
+    for (const UnreadableFile& file : report.unreadable)
+        unreadable.rows.append({file.file, file.reason});
+
+    using Kind = Block::Kind;
+    QList<Block>& blocks = c->blocks;
+    const auto table = [&](const Table& t) {
+        blocks.append({Kind::TableHeader, {}, &t});
+        for (int row = 0; row < t.rows.size(); ++row)
+            blocks.append({Kind::TableRow, {}, &t, row});
+    };
+    blocks.append({Kind::Title, QStringLiteral("Raport klasy")});
+    QString summary = QStringLiteral("Sporządzony %1. Uczniów: %2.")
+                          .arg(dateText(report.date))
+                          .arg(report.learners.size());
+    if (!report.unreadable.isEmpty())
+        summary += QStringLiteral(" Plików, których nie udało się odczytać: %1 (na końcu "
+                                  "raportu).")
+                       .arg(report.unreadable.size());
+    blocks.append({Kind::Paragraph, summary});
+    blocks.append({Kind::Heading, QStringLiteral("Uczniowie")});
+    table(learners);
+    blocks.append({Kind::Heading, QStringLiteral("Flagi, od najtrudniejszych")});
+    blocks.append(
+        {Kind::Paragraph, QStringLiteral("Najpierw flagi, które najmniej uczniów ma w pudełku 4 "
+                                         "lub 5, a przy równej liczbie te z większą liczbą złych "
+                                         "odpowiedzi.")});
+    table(flags);
+    blocks.append({Kind::Heading, QStringLiteral("Najczęstsze pomyłki")});
+    if (!pairs.rows.isEmpty())
+        blocks.append(
+            {Kind::Paragraph, QStringLiteral("Pary flag, które uczniowie brali jedną za drugą (w "
+                                             "obie strony), i ile razy.")});
+    if (pairs.rows.isEmpty())
+        blocks.append({Kind::Paragraph, QStringLiteral("Nikt jeszcze nie pomylił flag.")});
+    else
+        table(pairs);
+    if (report.pairs.size() > ReportedPairs)
+        blocks.append({Kind::Paragraph, QStringLiteral("Rzadszych par, niewymienionych tutaj: %1.")
+                                            .arg(report.pairs.size() - ReportedPairs)});
+    if (!unreadable.rows.isEmpty()) {
+        blocks.append({Kind::Heading, QStringLiteral("Pliki, których nie udało się odczytać")});
+        table(unreadable);
+    }
+
+    return c;
+}
+
+// The report's pages on a device set up already.
+struct ReportPages {
+    ReportPages(const QPagedPaintDevice& device, const ReportContent& content)
+        : measures(&device,
+                   QRectF(QPointF(0, 0),
+                          device.pageLayout().paintRectPixels(device.logicalDpiX()).size()))
+        , pages(paginate(measures, content.blocks)) {}
+
+    ReportMeasures measures;
+    QList<QList<Block>> pages;
+};
+
+} // namespace
+
 Document makeReportDocument(const ClassReport& report) {
     Document document;
     document.title = QStringLiteral("Raport klasy");
@@ -238,90 +362,15 @@ Document makeReportDocument(const ClassReport& report) {
         device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
     };
-    document.paint = [report](QPagedPaintDevice& device) {
-        const QRect paintRect = device.pageLayout().paintRectPixels(device.logicalDpiX());
-        const ReportMeasures m(&device, QRectF(QPointF(0, 0), paintRect.size()));
-
-        Table learners{{{QStringLiteral("Uczeń"), 0.20},
-                        {QStringLiteral("Flagi w pudełkach 4 i 5"), 0.41},
-                        {QStringLiteral("Odpowiedzi"), 0.14, Qt::AlignRight},
-                        {QStringLiteral("Dobrych"), 0.11, Qt::AlignRight},
-                        {QStringLiteral("Ostatnie ćwiczenie"), 0.14, Qt::AlignRight}},
-                       {}};
-        for (const LearnerSummary& learner : report.learners) {
-            const QString known =
-                learner.known.isEmpty()
-                    ? QStringLiteral("—")
-                    : QStringLiteral("%1: %2")
-                          .arg(learner.known.size())
-                          .arg(unbroken(learner.known).join(QStringLiteral(", ")));
-            learners.rows.append({learner.learner, known, QString::number(learner.answers),
-                                  QString::number(learner.right), dateText(learner.lastPractice)});
-        }
-        Table flags{{{QStringLiteral("Flaga"), 0.40},
-                     {QStringLiteral("Uczniów z flagą w pudełku 4 lub 5"), 0.24, Qt::AlignRight},
-                     {QStringLiteral("Pytana u uczniów"), 0.14, Qt::AlignRight},
-                     {QStringLiteral("Dobrze"), 0.11, Qt::AlignRight},
-                     {QStringLiteral("Źle"), 0.11, Qt::AlignRight}},
-                    {}};
-        for (const FlagSummary& flag : report.flags)
-            flags.rows.append(
-                {flag.name, QStringLiteral("%1 z %2").arg(flag.known).arg(report.learners.size()),
-                 QString::number(flag.learners), QString::number(flag.right),
-                 QString::number(flag.wrong)});
-        Table pairs{{{QStringLiteral("Flagi mylone ze sobą"), 0.80},
-                     {QStringLiteral("Razy"), 0.20, Qt::AlignRight}},
-                    {}};
-        for (const ConfusedPair& pair : report.pairs.mid(0, ReportedPairs))
-            pairs.rows.append({QStringLiteral("%1 — %2").arg(pair.first, pair.second),
-                               QString::number(pair.count)});
-        Table unreadable{{{QStringLiteral("Plik"), 0.60}, {QStringLiteral("Powód"), 0.40}}, {}};
-        for (const UnreadableFile& file : report.unreadable)
-            unreadable.rows.append({file.file, file.reason});
-
-        using Kind = Block::Kind;
-        QList<Block> blocks;
-        const auto table = [&](const Table& t) {
-            blocks.append({Kind::TableHeader, {}, &t});
-            for (int row = 0; row < t.rows.size(); ++row)
-                blocks.append({Kind::TableRow, {}, &t, row});
-        };
-        blocks.append({Kind::Title, QStringLiteral("Raport klasy")});
-        QString summary = QStringLiteral("Sporządzony %1. Uczniów: %2.")
-                              .arg(dateText(report.date))
-                              .arg(report.learners.size());
-        if (!report.unreadable.isEmpty())
-            summary += QStringLiteral(" Plików, których nie udało się odczytać: %1 (na końcu "
-                                      "raportu).")
-                           .arg(report.unreadable.size());
-        blocks.append({Kind::Paragraph, summary});
-        blocks.append({Kind::Heading, QStringLiteral("Uczniowie")});
-        table(learners);
-        blocks.append({Kind::Heading, QStringLiteral("Flagi, od najtrudniejszych")});
-        blocks.append({Kind::Paragraph,
-                       QStringLiteral("Najpierw flagi, które najmniej uczniów ma w pudełku 4 "
-                                      "lub 5, a przy równej liczbie te z większą liczbą złych "
-                                      "odpowiedzi.")});
-        table(flags);
-        blocks.append({Kind::Heading, QStringLiteral("Najczęstsze pomyłki")});
-        if (!pairs.rows.isEmpty())
-            blocks.append({Kind::Paragraph,
-                           QStringLiteral("Pary flag, które uczniowie brali jedną za drugą (w "
-                                          "obie strony), i ile razy.")});
-        if (pairs.rows.isEmpty())
-            blocks.append({Kind::Paragraph, QStringLiteral("Nikt jeszcze nie pomylił flag.")});
-        else
-            table(pairs);
-        if (report.pairs.size() > ReportedPairs)
-            blocks.append(
-                {Kind::Paragraph, QStringLiteral("Rzadszych par, niewymienionych tutaj: %1.")
-                                      .arg(report.pairs.size() - ReportedPairs)});
-        if (!unreadable.rows.isEmpty()) {
-            blocks.append({Kind::Heading, QStringLiteral("Pliki, których nie udało się odczytać")});
-            table(unreadable);
-        }
-
-        const QList<QList<Block>> pages = paginate(m, blocks);
+    const std::shared_ptr<const ReportContent> content = contentOf(report);
+    document.pageCount = [content](const QPagedPaintDevice& device) {
+        return int(ReportPages(device, *content).pages.size());
+    };
+    const QDate date = report.date;
+    document.paint = [content, date](QPagedPaintDevice& device) {
+        const ReportPages laid(device, *content);
+        const ReportMeasures& m = laid.measures;
+        const QList<QList<Block>>& pages = laid.pages;
         return paintPages(
             device, int(pages.size()), [&](QPainter& painter, const QRectF&, int index) {
                 qreal y = m.page.top();
@@ -334,7 +383,7 @@ Document makeReportDocument(const ClassReport& report) {
                 painter.drawText(QRectF(m.page.left(), m.bottom(), m.page.width(), m.footHeight),
                                  Qt::AlignHCenter | Qt::AlignBottom,
                                  QStringLiteral("Raport klasy, %1 — strona %2 z %3")
-                                     .arg(dateText(report.date))
+                                     .arg(dateText(date))
                                      .arg(index + 1)
                                      .arg(pages.size()));
             });

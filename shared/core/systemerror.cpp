@@ -41,6 +41,10 @@ QString systemErrorText(int code) {
         return QStringLiteral("plik już istnieje");
     case EXDEV:
         return QStringLiteral("pliku nie można przenieść na inny dysk");
+    case EPIPE:
+        return QStringLiteral("odbiorca zamknął potok");
+    case EBADF:
+        return QStringLiteral("wyjście jest zamknięte");
     case ENXIO:
     case ENODEV:
         return QStringLiteral("brak urządzenia");

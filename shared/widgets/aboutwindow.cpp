@@ -43,10 +43,11 @@ const AboutTexts NameFlagAbout = {
     false,
 };
 
+// learnflag's version is the build's, as its --version says.
 const AboutTexts LearnFlagAbout = {
     u"O programie",
     u"Vexilo",
-    u"v.1.0",
+    u"v." VEXILO_VERSION,
     u"Program pokazuje wszystkie flagi Nato                     razem z ich nazwami.",
     u"Najpierw poznaj flagi, potem ćwicz !!",
     Bookman,

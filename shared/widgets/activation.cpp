@@ -1,13 +1,9 @@
 #include "activation.h"
 
-#include "events.h"
-
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QMouseEvent>
-#include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
 
@@ -117,7 +113,7 @@ void ActivationTracker::focusWindowChanged(QWindow* window) {
         return;
     if (m_keep) {
         if (own == m_main && m_keep->isVisible()) {
-            // Given for a second press that was dropped, maybe late (window
+            // Given for a press that was held back, maybe late (window
             // managers differ): back to the window that keeps the focus.
             m_keep->raise();
             activate(m_keep);
@@ -240,25 +236,14 @@ void ActivationTracker::dropPendingActivation() {
     m_pendingSerial = 0; // a note on its way is of no use now
 }
 
-bool ActivationTracker::isSecondPress(const QMouseEvent& press) {
-    const QStyleHints* hints = QGuiApplication::styleHints();
-    const QPoint at = press.globalPosition().toPoint();
-    const quint64 time = press.timestamp();
-    if (m_lastPressValid && time == m_lastPressTime && at == m_lastPressAt)
-        return false; // the same press, on its way to a parent
-    const bool second = m_lastPressValid &&
-                        time - m_lastPressTime < quint64(hints->mouseDoubleClickInterval()) &&
-                        qAbs(at.x() - m_lastPressAt.x()) <= hints->mouseDoubleClickDistance() &&
-                        qAbs(at.y() - m_lastPressAt.y()) <= hints->mouseDoubleClickDistance();
-    // After a double click the next press starts anew, as Qt counts it.
-    m_lastPressValid = !second;
-    m_lastPressTime = time;
-    m_lastPressAt = at;
-    return second;
+bool ActivationTracker::isProgramWindow(const QWidget* window) const {
+    for (const QPointer<QWidget>& own : m_windows)
+        if (own == window)
+            return true;
+    return false;
 }
 
-void ActivationTracker::secondPressDropped(QWidget* window) {
-    qCDebug(lcEvents, "second press");
+void ActivationTracker::pressHeldBack(QWidget* window) {
     if (!m_main || window != m_main)
         return;
     if (m_pending) {
@@ -296,19 +281,6 @@ bool ActivationTracker::eventFilter(QObject* watched, QEvent* event) {
         const auto* mouse = static_cast<const QMouseEvent*>(event);
         QWidget* window = widget->window();
         const bool left = mouse->button() == Qt::LeftButton;
-        if (left) {
-            const bool ours = m_windows.contains(window) || qobject_cast<QMessageBox*>(window);
-            bool second = true; // Qt tells a double click by its second press
-            if (event->type() == QEvent::MouseButtonDblClick)
-                m_lastPressValid = false;
-            else
-                second = isSecondPress(*mouse);
-            m_dropRelease = second && ours;
-            if (m_dropRelease) {
-                secondPressDropped(window);
-                return true;
-            }
-        }
         if (!m_main || window != m_main)
             break;
         m_keep = nullptr;
@@ -330,12 +302,6 @@ bool ActivationTracker::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
-    case QEvent::MouseButtonRelease:
-        if (m_dropRelease && static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            m_dropRelease = false;
-            return true;
-        }
-        break;
     case QEvent::KeyPress:
         if (m_main && widget->window() == m_main) {
             m_keep = nullptr;

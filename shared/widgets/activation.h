@@ -3,7 +3,6 @@
 #include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QObject>
-#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
@@ -39,14 +38,12 @@ namespace vexilo {
 // that input takes the activation's handler away, any other press or key
 // into the main window runs it at once.
 //
-// The second press of a double click (the desktop's double-click time and
-// distance, QStyleHints) into one of the program's windows or a message box
-// is dropped with its release: it answers nothing, sets up no round and
-// closes no box. When it lands on the main window, the window the program
-// had asked for, or last had, is raised and given the focus again, and so
-// is it whenever the window manager gives the main window the focus (for
-// that press, maybe late) until a press or key into the main window: an
-// answer window that the first press opened stays in front.
+// A press into the main window that is held back as the second input of a
+// gesture (oneanswer.h) leaves the window the program had asked for, or
+// last had, in front with the focus, and so does every time the window
+// manager gives the main window the focus (for that press, maybe late)
+// until a press or key into the main window: an answer window that the
+// first input opened stays in front.
 //
 // When one of the program's windows is hidden while it is the active
 // window, the main window is activated explicitly: without a window
@@ -81,6 +78,12 @@ public:
     // asked for with Activate while the request is on its way, else the
     // program's focused window. A message box gives the focus back to it.
     QWidget* focusTarget() const;
+    // Whether the window is one of the program's (a Form, or given to
+    // addWindow()).
+    bool isProgramWindow(const QWidget* window) const;
+    // A left press into the window was held back: it sets up no round,
+    // and an answer window that the input before it opened stays in front.
+    void pressHeldBack(QWidget* window);
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -102,9 +105,6 @@ private:
     void runPendingActivation();
     void dropPendingActivation();
 
-    // The second press of a double click.
-    bool isSecondPress(const QMouseEvent& press);
-    void secondPressDropped(QWidget* window);
     void keepInFront(QWidget* window);
 
     QList<QPointer<QWidget>> m_windows;
@@ -124,12 +124,7 @@ private:
     bool m_buttonHeld = false;
     quint32 m_noteAtom = 0;
 
-    // The last left press, for the next one to be told a second press.
-    bool m_lastPressValid = false;
-    quint64 m_lastPressTime = 0;
-    QPoint m_lastPressAt;
-    bool m_dropRelease = false;
-    // The window that keeps the focus after a dropped second press, until
+    // The window that keeps the focus after a press held back, until
     // a press or a key into the main window, or until it is hidden.
     QPointer<QWidget> m_keep;
 };

@@ -92,23 +92,25 @@ bool qtHasWaylandPlugin() {
     return false;
 }
 
+// The reasons are in Polish, as all the programs say, in UTF-8, the
+// system's encoding.
 QByteArray xProblem() {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return "DISPLAY is not set";
-    return "the X display " + quoted("DISPLAY") + " cannot be opened";
+        return "nie ustawiono DISPLAY";
+    return "nie da się otworzyć ekranu X " + quoted("DISPLAY");
 }
 
 QByteArray waylandProblem() {
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
-        return "WAYLAND_DISPLAY is not set";
+        return "nie ustawiono WAYLAND_DISPLAY";
     const QByteArray display = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
                                    ? QByteArray("WAYLAND_SOCKET")
                                    : quoted("WAYLAND_DISPLAY");
     if (!waylandDisplayAnswers())
-        return "the Wayland display " + display + " cannot be opened";
-    return "the Wayland display " + display +
-           " needs Qt's Wayland plugin (Debian package qt6-wayland)";
+        return "nie da się otworzyć ekranu Waylanda " + display;
+    return "ekran Waylanda " + display +
+           " wymaga wtyczki Wayland biblioteki Qt (pakiet Debiana qt6-wayland)";
 }
 
 bool waylandUsable() {
@@ -130,7 +132,7 @@ QByteArray chosenPlatform(int argc, char* argv[], QByteArray& source) {
 void reportNoDisplay(const char* argv0, const QByteArray& why) {
     const QByteArray program =
         argv0 ? QFile::encodeName(QFileInfo(QFile::decodeName(argv0)).fileName()) : "vexilo";
-    std::fprintf(stderr, "%s: needs a graphical desktop, but %s\n", program.constData(),
+    std::fprintf(stderr, "%s: potrzebuje pulpitu graficznego, ale %s\n", program.constData(),
                  why.constData());
 }
 
@@ -166,7 +168,7 @@ bool chooseWindowSystem(int argc, char* argv[]) {
             return true;
         const QByteArray choice =
             source == "-platform" ? "-platform " + chosen : source + "=\"" + chosen + '"';
-        reportNoDisplay(argv0, choice + " cannot be used: " + problems.join(" and "));
+        reportNoDisplay(argv0, "nie można użyć " + choice + ": " + problems.join(" i "));
         return false;
     }
 
@@ -180,9 +182,9 @@ bool chooseWindowSystem(int argc, char* argv[]) {
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
-        reportNoDisplay(argv0, "neither DISPLAY nor WAYLAND_DISPLAY is set");
+        reportNoDisplay(argv0, "nie ustawiono ani DISPLAY, ani WAYLAND_DISPLAY");
     else
-        reportNoDisplay(argv0, xProblem() + " and " + waylandProblem());
+        reportNoDisplay(argv0, xProblem() + " i " + waylandProblem());
     return false;
 }
 

@@ -16,9 +16,10 @@ namespace vexilo {
 // - Otherwise Qt's Wayland platform when WAYLAND_DISPLAY names a
 //   compositor that answers and Qt's Wayland plugin is installed: the
 //   windows then show as well as that platform allows.
-// - Otherwise there is no display: prints one line on stderr, "<program>:
-//   needs a graphical desktop, but ..." naming the variables it looked at,
-//   and returns false; main() then ends with status 1.
+// - Otherwise there is no display: prints one line on stderr, in Polish,
+//   "<program>: potrzebuje pulpitu graficznego, ale ..." naming the
+//   variables it looked at, and returns false; main() then ends with
+//   status 1.
 //
 // Sets QT_QPA_PLATFORM for the QApplication when it chooses.
 //

@@ -12,8 +12,7 @@
 //   click <k> right|wrong             findflag: place k judged
 //   message "<title>" "<text>"        a message box opens
 //   message closed                    ... and closes again
-//   second press                      the second press of a double click, dropped
-//   second key press                  a quick second Enter or Space, dropped
+//   second input                      a press right after an answer, held back
 //   exit                              the program asks to end
 // learnflag's:
 //   chart pictures=32 unreadable=<n>  the chart has its pictures, before its first paint

@@ -50,6 +50,8 @@ public:
     void setDefaultButton(QAbstractButton* button) { m_defaultButton = button; }
     QAbstractButton* cancelButton() const;
     QAbstractButton* defaultButton() const;
+    // The button that the key presses by its access key, if any.
+    QAbstractButton* acceleratedButton(const QKeyEvent& event) const;
 
     // This form is the program's main window: mainWindowActivated() runs
     // whenever it
@@ -78,8 +80,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    QAbstractButton* acceleratedButton(const QKeyEvent& event) const;
-
     QAbstractButton* m_cancelButton = nullptr;
     QAbstractButton* m_defaultButton = nullptr;
     bool m_centred = true;

@@ -84,10 +84,4 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
         emit clicked();
 }
 
-void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The second press of a double click: not a click.
-    if (event->button() == Qt::LeftButton)
-        m_pressed = false;
-}
-
 } // namespace vexilo

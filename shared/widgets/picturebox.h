@@ -16,8 +16,9 @@ namespace vexilo {
 // third of a megabyte, stretched into findflag's boxes a seventh of that.
 //
 // Clicks: clicked() is emitted when the left button is released inside the
-// box after it was pressed there. The second press of a double click is
-// not a click, so a double click makes one click.
+// box after it was pressed there; the second press of a double click
+// presses as a button's does (a second answer right after the first is held
+// back by OneAnswerPerGesture).
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
@@ -48,7 +49,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     // The box's size in device pixels.

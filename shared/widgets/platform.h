@@ -25,6 +25,8 @@ class QWidget;
 //                    guarded() and connectGuarded() for event handlers
 //   activation.h     which window of the program had the focus last, and the
 //                    main window's activation
+//   oneanswer.h      one gesture, one answer: held keys press once, a second
+//                    input right after an answer is held back
 //   verdict.h        showVerdict and VerdictOnce
 //   aboutwindow.h    AboutWindow with each program's texts
 //   trainerwindow.h  TrainerWindow: the score display, the exit and about
@@ -37,10 +39,8 @@ namespace vexilo {
 // too): Qt's own texts in Polish (Qt's translation qtbase_pl), font
 // substitutes, the application font, tool tip timing, the program's title
 // and the decimal separator. Windows are not closed by Qt's "last window
-// closed" rule; a program ends through ShowVerdict. A key held down presses
-// once: the repeats of Enter, Space, Escape, a letter or a digit reach no
-// window (typing into a text field aside); and a quick second Enter or
-// Space reaches no other window than the first press went to.
+// closed" rule; a program ends through ShowVerdict. One gesture gives one
+// answer (OneAnswerPerGesture, oneanswer.h).
 void initPlatform(QApplication& app);
 
 // Qt's own texts in Polish (Qt's translation qtbase_pl), as initPlatform()

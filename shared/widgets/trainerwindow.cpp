@@ -3,6 +3,7 @@
 #include "aboutwindow.h"
 #include "controls.h"
 #include "messages.h"
+#include "oneanswer.h"
 #include "platform.h"
 #include "score.h"
 
@@ -45,6 +46,8 @@ void TrainerWindow::addButtons(const QString& exitCaption, QPoint exitAt, QPoint
     m_aboutButton = new GlyphButton(this, ButtonGlyph::Help, QStringLiteral("&O mnie"), aboutAt.x(),
                                     aboutAt.y());
     m_aboutButton->setObjectName(QStringLiteral("aboutButton"));
+    // Opening the about window answers nothing: never held back.
+    OneAnswerPerGesture::instance().addFreeControl(m_aboutButton);
     connectGuarded(m_aboutButton, &QPushButton::clicked, this, [this] {
         if (!m_aboutWindow && m_makeAboutWindow)
             m_aboutWindow = m_makeAboutWindow();

@@ -40,9 +40,10 @@ Every wait polls the X server or the log until a deadline (TIMEOUT, 30 s
 unless VEXILO_E2E_TIMEOUT says otherwise: generous, for a loaded machine;
 a wait that succeeds ends as soon as it can); the only fixed pauses are the
 short settle of assert_no_event(), a key held down (hold_key()) and the
-pause of a user who reads a new window before pressing the same key again
-(key(): Enter or Space pressed again within KEY_INTERVAL, which the
-programs take for a double press). A timed-out wait lists the visible
+pace of a person, who looks at what a press did before pressing again:
+key(), click_at() and hold_key() let PACE pass after the harness's last
+press (the programs hold back a press that comes within the desktop's
+double-click interval after an answer). A timed-out wait lists the visible
 windows and saves a screenshot named after the test.
 
 The harness acts only on the X server's and the window manager's own
@@ -121,11 +122,14 @@ SCREEN_SIZE = (1024, 768)
 # not take longer for it.
 TIMEOUT = float(os.environ.get("VEXILO_E2E_TIMEOUT") or 30.0)
 SETTLE = 0.75
-# The programs take Enter or Space pressed again within the desktop's key
-# interval (Qt's keyboardInputInterval, 400 ms) into another window for a
-# double press, which presses nothing: key() lets this much time pass
-# between two such presses.
-KEY_INTERVAL = 0.5
+# The programs hold back a press that comes within the desktop's
+# double-click interval (Qt's mouseDoubleClickInterval, 400 ms) after an
+# answer: the harness's presses come this far apart, as a person's do. A
+# test of quick presses gives them in one call (key()'s delay, click_at()'s
+# repeat).
+PACE = 0.5
+# Keys that only move the focus: never held back, so not paced.
+FOCUS_KEYS = {"Tab", "shift+Tab", "ISO_Left_Tab", "Left", "Right", "Up", "Down"}
 SKIP_EXIT_CODE = 77
 EVENT_PREFIX = "vexilo.events: "
 
@@ -577,7 +581,7 @@ class Desktop:
         self._tmp = None
         self._others = []
         self._programs = []
-        self._pressed = {}  # key -> when key() last pressed it
+        self._last_press = None  # when the harness last pressed a key or a button
         self.test_name = "desktop"  # names the screenshot of a timed-out wait
 
     def __enter__(self):
@@ -844,16 +848,33 @@ class Desktop:
         12 by default); they go to the focused window. Waits first until
         the input focus is in the active window: keys never go to a window
         that is losing the focus or not yet given it."""
+        presses = not set(keys) <= FOCUS_KEYS
+        if presses:
+            self._pace()
         self._wait_focus_settled("keys " + " ".join(keys))
         pace = ["--delay", str(delay)] if delay is not None else []
-        if delay is None and keys and keys[0] in ("Return", "KP_Enter", "space"):
-            # A user reads the window that the last press opened before
-            # pressing the same key again.
-            since = time.monotonic() - self._pressed.get(keys[0], -KEY_INTERVAL)
-            if since < KEY_INTERVAL:
-                time.sleep(KEY_INTERVAL - since)
         self.run(["xdotool", "key", "--clearmodifiers", *pace, *keys])
-        self._pressed[keys[-1]] = time.monotonic()
+        if presses:
+            self._last_press = time.monotonic()
+
+    def quick_inputs(self, *commands):
+        """Sends a run of inputs in one xdotool call, its commands chained
+        ("mousemove", x, y, "click", "1", "key", "3", ...), as quickly as
+        xdotool gives them: one gesture of a hurried user. Paced like key()
+        and click_at() before it, once the pointer is free and the input
+        focus has settled."""
+        self._pace()
+        self.wait_pointer_free()
+        self._wait_focus_settled("quick inputs")
+        self.run(["xdotool", *commands])
+        self._last_press = time.monotonic()
+
+    def _pace(self):
+        """Lets PACE pass since the harness's last press."""
+        if self._last_press is not None:
+            since = time.monotonic() - self._last_press
+            if since < PACE:
+                time.sleep(PACE - since)
 
     def hold_key(self, key, seconds):
         """Holds a key down (an xdotool name) for `seconds`, as a user who
@@ -862,12 +883,14 @@ class Desktop:
         key(), it waits first until the input focus is in the active
         window. The hold is a fixed pause: its length is what is being
         tested."""
+        self._pace()
         self._wait_focus_settled(f"holding {key}")
         self.run(["xdotool", "keydown", "--clearmodifiers", key])
         try:
             time.sleep(seconds)
         finally:
             self.run(["xdotool", "keyup", key])
+            self._last_press = time.monotonic()
 
     def _wait_focus_settled(self, before):
         wait_until(self.settled_active_window, TIMEOUT,
@@ -889,9 +912,11 @@ class Desktop:
         pointer is free (no window manager holds it from a click before);
         `repeat` clicks `delay` ms apart (a double click: 2, and a delay
         within the desktop's double-click time, 400 ms)."""
+        self._pace()
         self.wait_pointer_free()
         self.move_pointer(x, y)
         self._click(button, repeat, delay)
+        self._last_press = time.monotonic()
 
     def _click(self, button=1, repeat=1, delay=80):
         args = ["xdotool", "click"]
@@ -1040,6 +1065,10 @@ class Window:
         g = self.geometry()
         return g.x + x, g.y + y
 
+    def screen_point(self, x, y):
+        """Client coordinates on the screen."""
+        return self._screen(x, y)
+
     def click(self, x, y, button=1):
         """A real click at client coordinates; it also activates the window."""
         self.desktop.click_at(*self._screen(x, y), button=button)
@@ -1105,12 +1134,14 @@ class Window:
 
         wait_until(lit, TIMEOUT, f"the close box of {self!r} to light up under the pointer",
                    desk._describe_windows)
+        desk._pace()
         desk.run(["xdotool", "mousedown", "1"])
         try:
             wait_until(lambda: desk.grab_screen(box) not in (unlit, looks["lit"]), TIMEOUT,
                        f"the close box of {self!r} to show pressed", desk._describe_windows)
         finally:
             desk.run(["xdotool", "mouseup", "1"])
+            desk._last_press = time.monotonic()
 
     def close(self):
         """Alt+F4, as a user closes the active window."""

@@ -253,6 +253,40 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
                 app.assert_no_event(r"^(pdf|message)")
                 self.quit(app)
 
+    def test_print_dialog_speaks_polish(self):
+        # Qt's print dialog, as a screen reader reads it: Polish to the last
+        # word, those Qt's own catalogue leaves in English included (the
+        # range of pages, double-sided printing). Opened for the cards, whose
+        # pages may be chosen, its options shown, then cancelled.
+        app = self.start_program("learnflag")
+        window = app.window(MAIN_TITLE).wait_active()
+        self.desktop.key("alt+p")
+        self.application(app).find(role="menu item", name="Drukuj fiszki\N{HORIZONTAL ELLIPSIS}")
+        self.desktop.key("f")
+        dialog = self.window(app, "Drukowanie")
+        dialog.find(role="push button", name="Opcje >>").press()
+        names = atspi.wait_until(
+            lambda: ({n.name for n in dialog.find_all(showing=False) if n.name}
+                     if dialog.find_all(role="radio button", name="Strony") else None),
+            "the dialog's options")
+        self.desktop.screenshot("learnflag-print-dialog")
+        self.assertLessEqual({"Strony", "Druk dwustronny", "Wyłączony",
+                              "Obracanie wzdłuż dłuższej krawędzi",
+                              "Obracanie wzdłuż krótszej krawędzi", "Drukuj wszystko", "Anuluj"},
+                             names)
+        english = {"Pages", "Double Sided Printing", "Off", "Long side binding",
+                   "Short side binding", "Print all", "Pages from", "Copies", "Options",
+                   "Cancel", "Print", "Printer", "Collate", "Reverse", "Color Mode"}
+        self.assertFalse(english & names, sorted(english & names))
+        dialog.find(role="push button", name="Anuluj").press()
+        root = self.application(app)
+        atspi.wait_until(
+            lambda: not [n for n in root.children if n.name == "Drukowanie" and n.showing],
+            "the dialog to close")
+        window.wait_active()
+        app.assert_no_event(r"^(printed|pdf|message)")
+        self.quit(app)
+
 
 if __name__ == "__main__":
     desktop.main()

@@ -1,4 +1,4 @@
-"""Both programs started without a display, with a display that does not
+"""The programs started without a display, with a display that does not
 answer, in a Wayland session beside an X display, and with a window system
 the user chose (shared/displaycheck.h).
 
@@ -27,7 +27,9 @@ PROGRAMS = {
     "findflag": r"^Vexilo i USNavy v\.1\.0$",
     "nameflag": r"^Vexilo v\.2\.0$",
 }
-NO_DISPLAY = "{program}: needs a graphical desktop, but "
+# Started without a display: one line, in Polish, as all the programs say.
+NO_DISPLAY = "{program}: potrzebuje pulpitu graficznego, ale "
+ALL_PROGRAMS = ("findflag", "nameflag", "learnflag")
 
 
 def qt_has_wayland_plugin():
@@ -151,24 +153,24 @@ class DisplayTest(desktop.DesktopTestCase):
     # No display
 
     def test_without_display_each_program_says_so_and_ends_with_status_1(self):
-        for program in PROGRAMS:
+        for program in ALL_PROGRAMS:
             with self.subTest(program):
                 self.assert_no_display(
                     program, {"DISPLAY": None, "WAYLAND_DISPLAY": None},
-                    re.escape("neither DISPLAY nor WAYLAND_DISPLAY is set") + "$")
+                    re.escape("nie ustawiono ani DISPLAY, ani WAYLAND_DISPLAY") + "$")
 
     def test_display_that_does_not_answer(self):
         display = dead_display()
-        for program in PROGRAMS:
+        for program in ALL_PROGRAMS:
             with self.subTest(program):
                 self.assert_no_display(
                     program, {"DISPLAY": display, "WAYLAND_DISPLAY": None},
-                    re.escape(f'the X display DISPLAY="{display}" cannot be opened'
-                              " and WAYLAND_DISPLAY is not set") + "$")
+                    re.escape(f'nie da się otworzyć ekranu X DISPLAY="{display}"'
+                              " i nie ustawiono WAYLAND_DISPLAY") + "$")
                 self.assert_no_display(
                     program, {"DISPLAY": display, "WAYLAND_DISPLAY": "wayland-none"},
-                    re.escape(f'the X display DISPLAY="{display}" cannot be opened and the '
-                              'Wayland display WAYLAND_DISPLAY="wayland-none" cannot be opened')
+                    re.escape(f'nie da się otworzyć ekranu X DISPLAY="{display}" i nie da się '
+                              'otworzyć ekranu Waylanda WAYLAND_DISPLAY="wayland-none"')
                     + "$")
 
     # Wayland
@@ -191,8 +193,8 @@ class DisplayTest(desktop.DesktopTestCase):
             with self.subTest(program, plugin=qt_has_wayland_plugin()):
                 if not qt_has_wayland_plugin():
                     self.assert_no_display(program, env, re.escape(
-                        "DISPLAY is not set and the Wayland display "
-                        f'WAYLAND_DISPLAY="{fake.name}" needs Qt\'s Wayland plugin'))
+                        "nie ustawiono DISPLAY i ekran Waylanda "
+                        f'WAYLAND_DISPLAY="{fake.name}" wymaga wtyczki Wayland biblioteki Qt'))
                     continue
                 spoken = fake.spoken()
                 app = self.start_program(program, env=env)
@@ -221,7 +223,7 @@ class DisplayTest(desktop.DesktopTestCase):
                 # xcb chosen where there is no X display: said so, status 1.
                 self.assert_no_display(
                     program, {"QT_QPA_PLATFORM": "xcb", "DISPLAY": None},
-                    re.escape('QT_QPA_PLATFORM="xcb" cannot be used: DISPLAY is not set') + "$")
+                    re.escape('nie można użyć QT_QPA_PLATFORM="xcb": nie ustawiono DISPLAY') + "$")
         self.assertEqual(fake.spoken(), 0, "a program spoke to the Wayland display")
 
 

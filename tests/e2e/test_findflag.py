@@ -311,16 +311,17 @@ class FindflagTest(desktop.DesktopTestCase):
                          f"flags {first.target} then {second.target}: changed pixels?")
 
     def test_a_double_click_is_judged_once(self):
-        for right in (True, False):
-            with self.subTest("right" if right else "wrong"):
+        # The second click well after the answer window has come up (if it
+        # has; under load it may come later), well within the double-click
+        # time; or 30 ms after the first, while the answer window opens.
+        for right, delay in ((True, 200), (False, 200), (False, 30)):
+            with self.subTest(("right" if right else "wrong") + f", {delay} ms apart"):
                 app, main, first = self.start()
                 k = first.place if right else wrong_place_beside_the_answer(main, first.place)
-                # The second click well after the answer window has come up
-                # (if it has; under load it may come later), well within
-                # the double-click time.
-                main.double_click(*place_centre(k), delay=200)
+                main.double_click(*place_centre(k), delay=delay)
                 app.wait_event(rf"^click {k} {'right' if right else 'wrong'}$")
                 next_round(app)
+                app.wait_event(r"^second input$")
                 app.assert_no_event(r"^(click|activate|round)")
                 if right:
                     continue
@@ -330,9 +331,46 @@ class FindflagTest(desktop.DesktopTestCase):
                 stack = self.stacking()
                 self.assertGreater(stack.index(answer.id), stack.index(main.id),
                                    "the answer window went behind the main window")
-                self.desktop.screenshot("findflag-double-click-wrong")
+                self.desktop.screenshot(f"findflag-double-click-wrong-{delay}ms")
                 app.assert_no_event(r"^(click|activate|round)")
                 self.assertEqual(app.count(r"^click"), 1)
+
+    def test_one_gesture_on_the_right_picture_is_one_answer(self):
+        # Each a gesture that gives two inputs within the double-click
+        # interval: the second answers nothing, and the drill goes on.
+        def at(main, k):
+            x, y = main.screen_point(*place_centre(k))
+            return ["mousemove", str(x), str(y)]
+
+        gestures = {
+            "triple click": lambda main, k: at(main, k) + ["click", "--repeat", "3",
+                                                           "--delay", "120", "1"],
+            "a digit held while clicking": lambda main, k: at(main, k) + [
+                "keydown", str(k), "click", "1", "keyup", str(k)],
+            "a click followed at once by a digit": lambda main, k: at(main, k) + [
+                "click", "1", "key", str(k)],
+            "the same digit twice 30 ms apart": lambda main, k: [
+                "key", "--delay", "30", str(k), str(k)],
+        }
+        for name, gesture in gestures.items():
+            with self.subTest(name):
+                app, main, first = self.start()
+                self.desktop.quick_inputs(*gesture(main, first.place))
+                app.wait_event(rf"^click {first.place} right$")
+                following = next_round(app)
+                app.wait_event(r"^second input$")
+                main.wait_active()
+                app.assert_no_event(r"^(click|activate|round|message)")
+                self.assertEqual(app.count(r"^click"), 1)
+                # The drill goes on: the next answer, at a person's pace.
+                main.click(*place_centre(following.place))
+                app.wait_event(rf"^click {following.place} right$")
+                next_round(app)
+                # A press held back for each input after the first.
+                self.assertEqual(app.count(r"^second input"), 2 if name == "triple click" else 1)
+                self.desktop.key("Escape")
+                self.close_box(app, "findflag", pattern=r"^ Twój wynik: ")
+                self.assertEqual(app.wait_exit(), 0)
 
     def test_enter_held_in_the_answer_window_closes_it_and_presses_nothing_more(self):
         app, main, first = self.start()

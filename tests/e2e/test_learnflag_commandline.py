@@ -160,8 +160,20 @@ class CommandLineTest(unittest.TestCase):
         # Qt's own texts in Polish too, as in the window.
         for option in ("Sposób użycia:", "Opcje:", "--pdf <plik>", "--cards", "--test", "--count <liczba>",
                        "--groups <lista>", "--variant <numer>", "numeral", "substitute",
-                       "special", "fiszki", "sprawdzian", "klucz"):
-            self.assertIn(option, out)
+                       "special", "fiszki", "sprawdzian", "klucz",
+                       "Wyświetla pomoc dotyczącą opcji wiersza poleceń.",
+                       "Wyświetla pomoc, łącznie z opcjami biblioteki Qt."):
+            self.assertIn(option, " ".join(out.split()))
+        self.assertNotIn("Displays", out)
+        # With Qt's options, Qt's words in Polish as well.
+        status, out, err = self.run_program("--help-all")
+        self.assertEqual((status, err), (0, ""))
+        flat = " ".join(out.split())
+        self.assertIn("Wtyczka QPA.", flat)
+        self.assertIn("Tytuł pierwszego okna.", flat)
+        for english in ("Displays", "QPA plugin.", "Title of the first window.",
+                        "Restores the application"):
+            self.assertNotIn(english, flat)
         status, out, err = self.run_program("--version")
         self.assertEqual((status, err), (0, ""))
         self.assertRegex(out, r"^learnflag \d+\.\d+\.\d+\n$")
@@ -174,7 +186,7 @@ class CommandLineTest(unittest.TestCase):
             (["--pdf", new, "--variant", "7"], "opcja --variant działa tylko z opcją --test"),
             (["--pdf", new, "--test", "--count", "33"], "--count przyjmuje liczbę flag od 1 do 32"),
             (["--pdf", old, "--test", "--count", "0"], "--count przyjmuje liczbę flag od 1 do 32"),
-            (["--pdf", new, "--test", "--groups", "substitute"],
+            (["--pdf", new, "--test", "--groups", "substitute", "--count", "20"],
              "--count 20: wybrane grupy mają tylko 4 flagi"),
             (["--pdf", old, "--test", "--groups", "numeral,flags"], "nieznana grupa flag"),
             (["--pdf", new, "--test", "--variant", "0"], "--variant przyjmuje liczbę całkowitą"),
@@ -255,10 +267,12 @@ class CommandLineTest(unittest.TestCase):
     # The test and its key
 
     def key_of(self, path, page):
-        """The key's lines, number -> name, from its page (up to its foot)."""
+        """The key's lines, number -> name, from its page: after the line
+        of what the test was made of and its command line, up to the foot."""
         tokens = pdf_text(path, page, raw=True).split()
+        start = tokens.index("--variant") + 2
         key, number = {}, None
-        for token in tokens[:tokens.index("Wariant")]:
+        for token in tokens[start:tokens.index("Wariant")]:
             if re.fullmatch(r"\d+\.", token):
                 number = int(token[:-1])
                 key[number] = []
@@ -322,14 +336,209 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(status, 0)
         self.assertNotEqual(self.key_of(other, 2), key)
 
-    def test_every_flag_asked_on_two_pages_and_the_key_on_a_third(self):
+    def test_every_flag_asked_on_three_pages_and_the_key_on_a_fourth(self):
         required_tools(self)
         path = self.out("wszystkie.pdf")
         status, out, _ = self.run_program("--pdf", path, "--test", "--count", "32",
                                           "--variant", "5")
         self.assertEqual((status, out), (0, ""))
-        self.assertEqual(pdf_pages(path)[0], 3)
-        self.assertEqual(sorted(self.key_of(path, 3).values()), sorted(NAMES))
+        self.assertEqual(pdf_pages(path)[0], 4)
+        self.assertEqual(sorted(self.key_of(path, 4).values()), sorted(NAMES))
+
+    def test_each_answer_line_has_room_for_the_longest_name(self):
+        # Under each picture, a line some 70 mm long or more: room for
+        # "GROUP / FLOTILLA" in a pupil's hand. The pictures no smaller than
+        # 27 x 19 mm (each fills its frame in width or in height).
+        required_tools(self)
+        path = self.out("linie.pdf")
+        status, _, _ = self.run_program("--pdf", path, "--test", "--count", "32", "--variant", "2")
+        self.assertEqual(status, 0)
+        dpi = 100
+        mm = dpi / 25.4
+        for page, count in ((1, 12), (2, 14), (3, 6)):
+            grab = render(path, page, dpi)
+            boxes = colour_boxes(grab, self.colours)
+            self.assertEqual(len(boxes), count, f"page {page}")
+            pixels, width = grab.pixels, grab.width
+
+            def dark(x, y):
+                offset = 3 * (y * width + x)
+                return sum(pixels[offset:offset + 3]) < 3 * 100
+
+            for k, (left, top, right, bottom) in boxes.items():
+                with self.subTest(page=page, flag=NAMES[k]):
+                    self.assertGreaterEqual(max((right - left) / (27 * mm),
+                                                (bottom - top) / (19 * mm)), 0.95)
+                    # The longest dark run on a row within 15 mm under the
+                    # picture, from the picture's column rightwards.
+                    longest = 0
+                    for y in range(bottom, min(grab.height, bottom + int(15 * mm))):
+                        run = 0
+                        for x in range(max(0, left - int(5 * mm)), width):
+                            run = run + 1 if dark(x, y) else 0
+                            longest = max(longest, run)
+                    self.assertGreaterEqual(longest / mm, 70)
+
+    def key_summary(self, path, page):
+        """The key's line of what the test was made of, and the command
+        line under it."""
+        lines = [line.strip() for line in pdf_text(path, page).splitlines() if line.strip()]
+        summary = next(line for line in lines if line.startswith("Liczba flag:"))
+        command = next(line for line in lines if line.startswith("learnflag "))
+        return summary, command
+
+    def test_the_key_names_the_choice_and_its_command_line_makes_the_test_again(self):
+        required_tools(self)
+        cases = [
+            # Three flags of two groups: the key names both groups, whichever
+            # the flags drawn came from.
+            (["--count", "3", "--groups", "numeral,special", "--variant", "1"],
+             "Liczba flag: 3, grupy: proporce cyfrowe, flagi specjalne, wariant 1.", 3,
+             "numeral,special"),
+            # Without --count, one group: all it holds, as the dialog has it.
+            (["--groups", "numeral", "--variant", "48213"],
+             "Liczba flag: 10, grupy: proporce cyfrowe, wariant 48213.", 10, "numeral"),
+            (["--groups", "substitute"], "Liczba flag: 4, grupy: proporce zastępcze, wariant {}.",
+             4, "substitute"),
+            # The longest command line there is: whole, to be typed back.
+            (["--count", "32", "--variant", "2147483647"],
+             "Liczba flag: 32, grupy: proporce cyfrowe, proporce zastępcze, flagi specjalne, "
+             "wariant 2147483647.", 32, "numeral,substitute,special"),
+            # Nothing chosen: twenty of all groups, a new variant.
+            ([], "Liczba flag: 20, grupy: proporce cyfrowe, proporce zastępcze, flagi "
+                 "specjalne, wariant {}.", 20, "numeral,substitute,special"),
+        ]
+        for args, summary, count, groups in cases:
+            with self.subTest(args=args):
+                path = self.out("sprawdzian.pdf")
+                status, out, err = self.run_program("--pdf", path, "--test", *args)
+                self.assertEqual((status, err), (0, ""))
+                variant = int(out) if out else int(args[args.index("--variant") + 1])
+                pages = pdf_pages(path)[0]
+                shown, command = self.key_summary(path, pages)
+                self.assertEqual(shown, summary.format(variant))
+                self.assertRegex(pdf_text(path, 1), rf"/\s*{count}\n")
+                self.assertEqual(len(self.key_of(path, pages)), count)
+                # The command line, typed into a shell where the teacher is,
+                # makes the same test: the same pictures in the same order.
+                self.assertEqual(command, f"learnflag --pdf sprawdzian-{variant}.pdf --test "
+                                          f"--count {count} --groups {groups} --variant {variant}")
+                env = dict(self.env, PATH=os.path.dirname(self.program) + os.pathsep
+                           + self.env.get("PATH", "/usr/bin:/bin"))
+                done = subprocess.run(["sh", "-c", command], cwd=self.folder, env=env,
+                                      stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                      timeout=desktop.TIMEOUT * 4)
+                self.assertEqual((done.returncode, done.stdout, done.stderr), (0, "", ""))
+                again = self.out(f"sprawdzian-{variant}.pdf")
+                self.assertEqual(pdf_text(again), pdf_text(path))
+                if pages == 2:
+                    self.assertEqual(self.asked(again, count), self.asked(path, count))
+                os.remove(again)
+                os.remove(path)
+
+    # Standard output
+
+    def test_a_test_into_a_pipe(self):
+        # "-" is standard output: the document goes into the pipe, the new
+        # variant to standard error, as the one line there.
+        required_tools(self)
+        full_env = dict(self.env)
+        done = subprocess.run([self.program, "--pdf", "-", "--test", "--groups", "special"],
+                              env=full_env, stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=desktop.TIMEOUT * 4)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertRegex(done.stderr.decode(), r"^\d+\n$")
+        variant = int(done.stderr)
+        self.assertTrue(done.stdout.startswith(b"%PDF-"))
+        self.assertTrue(done.stdout.rstrip().endswith(b"%%EOF"))
+        path = self.out("z-potoku.pdf")
+        with open(path, "wb") as f:
+            f.write(done.stdout)
+        pages, info = pdf_pages(path)
+        self.assertEqual(pages, 3)
+        self.assertIn(f"wariant {variant}", info)
+        # No file named "-" anywhere.
+        self.assertEqual(self.listing(), ["z-potoku.pdf"])
+        # The chart and a test with its variant given: nothing but the PDF.
+        for args in ([], ["--test", "--variant", "3"], ["--cards"]):
+            with self.subTest(args=args):
+                done = subprocess.run([self.program, "--pdf", "-", *args], env=full_env,
+                                      stdin=subprocess.DEVNULL, capture_output=True,
+                                      timeout=desktop.TIMEOUT * 4)
+                self.assertEqual((done.returncode, done.stderr), (0, b""))
+                self.assertTrue(done.stdout.startswith(b"%PDF-"))
+
+    def test_standard_output_that_takes_nothing_fails_in_one_line(self):
+        # A pipe whose reader has gone, and a full device: status 1, and one
+        # line that says why; the variant is not told, as no test was made.
+        reader, writer = os.pipe()
+        os.close(reader)
+        try:
+            done = subprocess.run([self.program, "--pdf", "-", "--test"], env=self.env,
+                                  stdin=subprocess.DEVNULL, stdout=writer,
+                                  stderr=subprocess.PIPE, timeout=desktop.TIMEOUT * 4)
+        finally:
+            os.close(writer)
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.stderr.decode(),
+                         "learnflag: nie udało się zapisać dokumentu na standardowe wyjście: "
+                         "odbiorca zamknął potok\n")
+        if os.path.exists("/dev/full"):
+            with open("/dev/full", "wb") as full:
+                done = subprocess.run([self.program, "--pdf", "-", "--cards"], env=self.env,
+                                      stdin=subprocess.DEVNULL, stdout=full,
+                                      stderr=subprocess.PIPE, timeout=desktop.TIMEOUT * 4)
+            self.assertEqual(done.returncode, 1)
+            self.assertEqual(done.stderr.decode(),
+                             "learnflag: nie udało się zapisać dokumentu na standardowe wyjście: "
+                             "brak miejsca na dysku\n")
+        self.assertEqual(self.listing(), [])
+
+    def test_a_closed_standard_output_fails_before_anything_is_written(self):
+        # Started with standard output closed (">&-"): what was to go there
+        # (the document, or the new variant) is not lost unsaid, and no file
+        # of the program takes the closed descriptor's place.
+        path = self.out("t.pdf")
+        for args, error in (
+                (["--pdf", "-", "--cards"], "nie udało się zapisać dokumentu na standardowe "
+                                            "wyjście: wyjście jest zamknięte"),
+                (["--pdf", path, "--test"], "nie da się wypisać wariantu: standardowe wyjście "
+                                            "jest zamknięte")):
+            with self.subTest(args=args):
+                done = subprocess.run([self.program, *args], env=self.env,
+                                      stdin=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                      preexec_fn=lambda: os.close(1),
+                                      timeout=desktop.TIMEOUT * 4)
+                self.assertEqual((done.returncode, done.stderr.decode()),
+                                 (1, f"learnflag: {error}\n"))
+                self.assertEqual(self.listing(), [])
+        # Nothing to say there: a test of a given variant is written.
+        done = subprocess.run([self.program, "--pdf", path, "--test", "--variant", "4"],
+                              env=self.env, stdin=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                              preexec_fn=lambda: os.close(1), timeout=desktop.TIMEOUT * 4)
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        self.assertEqual(self.listing(), ["t.pdf"])
+
+    # Outside a login session
+
+    def test_outside_a_session_nothing_is_said_and_nothing_left(self):
+        # From cron: no runtime folder (XDG_RUNTIME_DIR). A run that
+        # succeeds says only what it promises; one that fails, one line; and
+        # nothing is left in the temporary folder.
+        tmp = self.out("tmp")
+        os.mkdir(tmp)
+        env = {"XDG_RUNTIME_DIR": None, "TMPDIR": tmp}
+        path = self.out("tablica.pdf")
+        self.assertEqual(self.run_program("--pdf", path, env=env), (0, "", ""))
+        status, out, err = self.run_program("--pdf", self.out("t.pdf"), "--test", env=env)
+        self.assertEqual((status, err), (0, ""))
+        self.assertRegex(out, r"^\d+\n$")
+        self.assertEqual(self.run_program("--help", env=env)[0], 0)
+        status, out, err = self.run_program("--pdf", self.out("brak/t.pdf"), env=env)
+        self.assertEqual((status, out), (1, ""))
+        self.assertEqual(err.count("\n"), 1, err)
+        self.assertEqual(os.listdir(tmp), [])
+        self.assertEqual(self.listing(), ["t.pdf", "tablica.pdf", "tmp"])
 
     # What cannot be written
 

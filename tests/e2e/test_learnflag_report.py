@@ -183,6 +183,27 @@ class ReportTest(unittest.TestCase):
                                           "raport.pdf", "runtime"])
         self.assertEqual(len(self.listing(self.klasa)), 5)
 
+    def test_to_standard_output(self):
+        # "-" for the file, as for the other documents: the report into a
+        # pipe, what cannot be read on stderr; nothing at all when no file
+        # can be read.
+        done = subprocess.run([self.program, "--pdf", "-", "--report", self.klasa], env=self.env,
+                              stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=desktop.TIMEOUT * 4)
+        self.assertEqual(done.returncode, 0)
+        self.assertTrue(done.stdout.startswith(b"%PDF-"))
+        self.assertTrue(done.stdout.rstrip().endswith(b"%%EOF"))
+        self.assertIn("zepsuty.json", done.stderr.decode())
+        done = subprocess.run([self.program, "--pdf", "-", "--report", self.path("obcy.json")],
+                              env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=desktop.TIMEOUT * 4)
+        self.assertEqual((done.returncode, done.stdout), (1, b""))
+        self.assertEqual(done.stderr.decode().splitlines()[-1],
+                         "learnflag: nie odczytano żadnego pliku postępów; nie zapisano "
+                         "dokumentu na standardowe wyjście")
+        self.assertEqual(self.listing(), ["3b", "Kuba.json", "home", "nowszy.json", "obcy.json",
+                                          "runtime"])
+
     def test_help(self):
         status, out, err = self.run_program("--help")
         self.assertEqual((status, err), (0, ""))

@@ -244,7 +244,7 @@ class NameflagTest(desktop.DesktopTestCase):
         self.desktop.key("Return", "Return", delay=120)
         app.wait_event(r"^message closed$")
         app.wait_event(ROUND)
-        app.wait_event(r"^second key press$")
+        app.wait_event(r"^second input$")
         main.wait_active()
         app.assert_no_event(r"^(answer|message|activate|round|exit)")
         self.assertEqual(app.count(r"^answer"), 1)
@@ -260,6 +260,64 @@ class NameflagTest(desktop.DesktopTestCase):
         self.assertTrue(button_at(ok[0] - g.x, ok[1] - g.y),
                         f"no answer button under the box's OK at {ok}")
         self.desktop.click_at(*ok, repeat=2)
+        app.wait_event(r"^message closed$")
+        app.wait_event(ROUND)
+        main.wait_active()
+        app.assert_no_event(r"^(answer|message|activate|round)")
+        self.assertEqual(app.count(r"^answer"), 1)
+
+    def test_one_gesture_on_the_right_button_is_one_answer(self):
+        # Each a gesture that gives two inputs within the double-click
+        # interval: the second answers nothing, and the drill goes on.
+        gestures = {
+            "Enter twice 40 ms apart": ("key", "--delay", "40", "Return", "Return"),
+            "Space twice": ("key", "--delay", "40", "space", "space"),
+            "Enter and Space": ("key", "--delay", "40", "Return", "space"),
+            "triple click": ("click", "--repeat", "3", "--delay", "120", "1"),
+        }
+        for name, gesture in gestures.items():
+            with self.subTest(name):
+                app, main, target = self.start()
+                if gesture[0] == "key":
+                    # Tab to the right button: the first answer button has
+                    # the focus at start-up.
+                    if target > 1:
+                        self.desktop.key(*["Tab"] * (target - 1))
+                    self.desktop.quick_inputs(*gesture)
+                else:
+                    x, y = main.screen_point(*button_centre(target))
+                    self.desktop.quick_inputs("mousemove", str(x), str(y), *gesture)
+                app.wait_event(rf"^answer {target} right$")
+                following = int(app.wait_event(ROUND).group(1))
+                app.wait_event(r"^second input$")
+                main.wait_active()
+                app.assert_no_event(r"^(answer|message|activate|round)")
+                self.assertEqual(app.count(r"^answer"), 1)
+                # The drill goes on: the next answer, at a person's pace.
+                main.click(*button_centre(following))
+                app.wait_event(rf"^answer {following} right$")
+                app.wait_event(ROUND)
+                # A press held back for each input after the first.
+                self.assertEqual(app.count(r"^second input"), 2 if name == "triple click" else 1)
+                self.desktop.key("Escape")
+                self.close_box(app, "nameflag", pattern=r"^ Twój wynik : ")
+                self.assertEqual(app.wait_exit(), 0)
+
+    def test_enter_twice_on_a_wrong_button_leaves_its_box_open(self):
+        app, main, target = self.start()
+        k = other_than(target)
+        if k > 1:
+            self.desktop.key(*["Tab"] * (k - 1))
+        self.desktop.quick_inputs("key", "--delay", "40", "Return", "Return")
+        app.wait_event(rf"^answer {k} wrong$")
+        app.wait_event(message("Error", WRONG_PREFIX + CAPTIONS[target - 1]))
+        box = app.window(r"^Error$").wait_active()
+        app.wait_event(r"^second input$")
+        app.assert_no_event(r"^(answer|message closed|activate|round)")
+        self.assertTrue(box.is_active(), "the box that the answer opened lost the focus")
+        self.desktop.screenshot("nameflag-wrong-double-enter")
+        # Read, and closed at a person's pace: the drill goes on.
+        self.desktop.key("Return")
         app.wait_event(r"^message closed$")
         app.wait_event(ROUND)
         main.wait_active()

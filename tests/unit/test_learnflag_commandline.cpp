@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include <QProcess>
 #include <QTest>
 
 using namespace learnflag;
@@ -20,6 +21,10 @@ private Q_SLOTS:
     void refused();
     void report_data();
     void report();
+    void keyRemakesItsTest_data();
+    void keyRemakesItsTest();
+    void remakeCommandQuotesTheFile_data();
+    void remakeCommandQuotesTheFile();
 };
 
 void TestLearnFlagCommandLine::accepted_data() {
@@ -76,6 +81,25 @@ void TestLearnFlagCommandLine::accepted_data() {
     QTest::newRow("the largest variant")
         << QStringList{"--pdf", "t.pdf", "--test", "--count=1", "--variant=2147483647"}
         << Action::WritePdf << Material::Test << "t.pdf" << 1 << all << 2147483647;
+    // Without --count: 20, or all the chosen groups hold where that is
+    // fewer, as the test dialog has it.
+    const struct {
+        const char* groups;
+        FlagGroups chosen;
+        int count;
+    } defaults[] = {
+        {"numeral", FlagGroup::Numeral, 10},
+        {"substitute", FlagGroup::Substitute, 4},
+        {"special", FlagGroup::Special, 18},
+        {"numeral,substitute", FlagGroup::Numeral | FlagGroup::Substitute, 14},
+        {"special,substitute", FlagGroup::Special | FlagGroup::Substitute, 20},
+    };
+    for (const auto& d : defaults)
+        QTest::newRow(qPrintable(QStringLiteral("no count, groups %1").arg(d.groups)))
+            << QStringList{"--pdf", "t.pdf", "--test", "--groups", d.groups} << Action::WritePdf
+            << Material::Test << "t.pdf" << d.count << d.chosen << 0;
+    QTest::newRow("standard output") << QStringList{"--pdf", "-", "--test", "--variant", "5"}
+                                     << Action::WritePdf << Material::Test << "-" << 20 << all << 5;
     QTest::newRow("a group twice")
         << QStringList{"--pdf", "t.pdf", "--test", "--groups", "numeral,numeral", "--count", "10"}
         << Action::WritePdf << Material::Test << "t.pdf" << 10 << FlagGroups(FlagGroup::Numeral)
@@ -138,9 +162,6 @@ void TestLearnFlagCommandLine::refused_data() {
     QTest::newRow("more than the groups hold")
         << QStringList{"--pdf", "a.pdf", "--test", "--count", "20", "--groups", "substitute"}
         << "--count 20: wybrane grupy mają tylko 4 flagi";
-    QTest::newRow("more than the default holds")
-        << QStringList{"--pdf", "a.pdf", "--test", "--groups", "numeral"}
-        << "--count 20: wybrane grupy mają tylko 10 flag";
     QTest::newRow("an unknown group")
         << QStringList{"--pdf", "a.pdf", "--test", "--groups", "numeral,pennants"}
         << "nieznana grupa flag „pennants” w --groups (są: numeral, substitute, special)";
@@ -216,6 +237,81 @@ void TestLearnFlagCommandLine::report() {
     QCOMPARE(line.reportSources, sources);
     QVERIFY(line.file.endsWith(QStringLiteral("r.pdf")) ||
             line.file == QStringLiteral("raport.pdf"));
+}
+
+void TestLearnFlagCommandLine::keyRemakesItsTest_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<FlagGroups>("groups");
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<QString>("summary"); // the key's line
+    // Three numeral pennants and special flags only: the line names both
+    // groups whichever the flags drawn came from.
+    QTest::newRow("two groups, few flags")
+        << 3 << (FlagGroup::Numeral | FlagGroup::Special) << 1
+        << "Liczba flag: 3, grupy: proporce cyfrowe, flagi specjalne, wariant 1.";
+    QTest::newRow("all groups, by default")
+        << 20 << AllGroups << 48213
+        << "Liczba flag: 20, grupy: proporce cyfrowe, proporce zastępcze, flagi specjalne, "
+           "wariant 48213.";
+    QTest::newRow("one flag of one group")
+        << 1 << FlagGroups(FlagGroup::Substitute) << 2147483647
+        << "Liczba flag: 1, grupy: proporce zastępcze, wariant 2147483647.";
+    QTest::newRow("every flag") << 32 << AllGroups << 7
+                                << "Liczba flag: 32, grupy: proporce cyfrowe, proporce "
+                                   "zastępcze, flagi specjalne, wariant 7.";
+}
+
+void TestLearnFlagCommandLine::keyRemakesItsTest() {
+    QFETCH(int, count);
+    QFETCH(FlagGroups, groups);
+    QFETCH(int, variant);
+    QFETCH(QString, summary);
+    const DrawnTest test = drawTest({count, groups, variant});
+    QCOMPARE(testSummary(test), summary);
+    // The command under the key, read back as the program reads it, makes
+    // the same flags in the same order.
+    const QString command = remakeCommand(test, testFileName(variant));
+    QStringList arguments = QProcess::splitCommand(command);
+    QCOMPARE(arguments.value(0), QStringLiteral("learnflag"));
+    const CommandLine line = parseCommandLine(arguments);
+    QVERIFY2(line.error.isEmpty(), qPrintable(line.error));
+    QCOMPARE(line.action, Action::WritePdf);
+    QCOMPARE(line.material, Material::Test);
+    QCOMPARE(line.file, QStringLiteral("sprawdzian-%1.pdf").arg(variant));
+    QCOMPARE(line.test.count, count);
+    QCOMPARE(line.test.groups, groups);
+    QCOMPARE(line.test.variant, variant);
+    QCOMPARE(drawTest(line.test).places, test.places);
+}
+
+void TestLearnFlagCommandLine::remakeCommandQuotesTheFile_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("written"); // as the command line has it
+    QTest::newRow("plain") << "sprawdzian-5.pdf"
+                           << "sprawdzian-5.pdf";
+    QTest::newRow("a path") << "/home/ola/klasa_3b/t.pdf"
+                            << "/home/ola/klasa_3b/t.pdf";
+    QTest::newRow("standard output") << "-"
+                                     << "-";
+    QTest::newRow("a blank") << "klasa 3b.pdf"
+                             << "'klasa 3b.pdf'";
+    QTest::newRow("Polish letters") << "łódź.pdf"
+                                    << "'łódź.pdf'";
+    QTest::newRow("a quote") << "Ola's.pdf"
+                             << "'Ola'\\''s.pdf'";
+    QTest::newRow("shell marks") << "$(rm x);*.pdf"
+                                 << "'$(rm x);*.pdf'";
+    QTest::newRow("a home folder") << "~/t.pdf"
+                                   << "'~/t.pdf'";
+}
+
+void TestLearnFlagCommandLine::remakeCommandQuotesTheFile() {
+    QFETCH(QString, file);
+    QFETCH(QString, written);
+    const DrawnTest test = drawTest({2, FlagGroup::Numeral, 9});
+    QCOMPARE(remakeCommand(test, file),
+             QStringLiteral("learnflag --pdf %1 --test --count 2 --groups numeral --variant 9")
+                 .arg(written));
 }
 
 QTEST_APPLESS_MAIN(TestLearnFlagCommandLine)

@@ -1,6 +1,7 @@
-#include "flagpictures.h"
+#include "flagcatalogue.h"
 #include "likeness.h"
 #include "picturefolder.h"
+#include "pictureloader.h"
 #include "progress.h"
 #include "progressfile.h"
 #include "scriptedrandom.h"
@@ -88,6 +89,18 @@ void addConfusion(Progress& progress, int shown, int taken, int count) {
         flag.due = Today;
     }
     flag.confusions[flagName(taken)] += count;
+}
+
+// The program's own 32 pictures, in chart order, read here one after
+// another (FlagPictures reads them on threads of its own, which this test
+// has no need of).
+std::array<QImage, 32> programPictures() {
+    const vexilo::PictureFolder folder(QStringLiteral(VEXILO_DATA_DIR));
+    std::array<QImage, 32> pictures;
+    for (int k = 1; k <= 32; ++k)
+        pictures[k - 1] =
+            vexilo::loadPictureFile(folder.fileFor(vexilo::entryByNameIndex(k).picturePath()));
+    return pictures;
 }
 
 QJsonObject jsonOf(const QByteArray& text) {
@@ -516,9 +529,7 @@ void TestLearnFlagPractice::wrongChoicesAtRandom() {
 void TestLearnFlagPractice::likenessOfTheFlags() {
     // The program's own pictures: no two look the same, and the pairs a
     // learner is most likely to mix up are among the most alike.
-    const FlagPictures pictures{vexilo::PictureFolder(QStringLiteral(VEXILO_DATA_DIR))};
-    QCOMPARE(pictures.unreadableCount(), 0);
-    const Likeness likeness = Likeness::fromPictures(pictures);
+    const Likeness likeness = Likeness::fromImages(programPictures());
     for (int a = 1; a <= 32; ++a) {
         QCOMPARE(*likeness.distance(a, a), 0.0);
         QCOMPARE(likeness.mostAlike(a).size(), 31);
@@ -544,8 +555,7 @@ void TestLearnFlagPractice::likenessOfTheFlags() {
 }
 
 void TestLearnFlagPractice::wrongChoicesOfTheFlags() {
-    const FlagPictures pictures{vexilo::PictureFolder(QStringLiteral(VEXILO_DATA_DIR))};
-    const Likeness likeness = Likeness::fromPictures(pictures);
+    const Likeness likeness = Likeness::fromImages(programPictures());
     ScriptedRandom none;
     const Progress progress;
     for (int k = 1; k <= 32; ++k) {

@@ -344,7 +344,7 @@ void TestFindFlag::rightClick() {
     }
     QStringList events{"activate", roundEvent(11, 3), "click 3 right", roundEvent(20, 9)};
     if (doubleClick)
-        events.append(QStringLiteral("second press"));
+        events.append(QStringLiteral("second input"));
     QCOMPARE(log.lines, events);
     QCOMPARE(program.score(), (QStringList{"1", "1", "0", "100"}));
     QCOMPARE(program.mainWindow.targetName()->caption(), QStringLiteral("NEGATIVE"));
@@ -515,7 +515,7 @@ void TestFindFlag::doubleClickOnAWrongPicture() {
     QTest::mouseRelease(program.mainWindow.place(1), Qt::LeftButton);
     widgettest::settle();
     QCOMPARE(log.lines, (QStringList{"activate", roundEvent(11, 3), "click 1 wrong",
-                                     roundEvent(20, 5), "second press"}));
+                                     roundEvent(20, 5), "second input"}));
     QVERIFY(program.answerWindow.isActiveWindow());
     QCOMPARE(program.score(), (QStringList{"1", "0", "1", "0"}));
 }

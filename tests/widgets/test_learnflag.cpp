@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,8 +43,10 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStorageInfo>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <memory>
 #include <optional>
@@ -287,6 +290,11 @@ private Q_SLOTS:
     void testThroughTheMenu();
     void pagesOnAPrinter_data();
     void pagesOnAPrinter();
+    void pagesPastTheDocument_data();
+    void pagesPastTheDocument();
+    void printDialogOffersTheDocumentsPages_data();
+    void printDialogOffersTheDocumentsPages();
+    void printDialogInPolish();
     void missingPictures_data();
     void missingPictures();
     void classReportDialog();
@@ -1090,7 +1098,8 @@ void TestLearnFlag::aboutWindow() {
     QVERIFY(QTest::qWaitForWindowActive(&program.aboutWindow));
     QCOMPARE(program.aboutWindow.windowTitle(), QStringLiteral("O programie"));
     QCOMPARE(program.aboutWindow.productName()->caption(), QStringLiteral("Vexilo"));
-    QCOMPARE(program.aboutWindow.version()->caption(), QStringLiteral("v.1.0"));
+    // One version, the build's, as --version prints it.
+    QCOMPARE(program.aboutWindow.version()->caption(), QStringLiteral("v." VEXILO_VERSION));
     // Its own icon, not the stand-in for a missing one.
     const QImage icon = program.aboutWindow.icon()->picture();
     QCOMPARE(icon, QImage(QStringLiteral(":/icons/learnflag.xpm")));
@@ -1118,7 +1127,7 @@ void TestLearnFlag::aboutWindowMadeWhenAsked() {
         action->trigger();
         QCOMPARE(made, 1);
         QVERIFY(QTest::qWaitForWindowActive(&*about));
-        QCOMPARE(about->version()->caption(), QStringLiteral("v.1.0"));
+        QCOMPARE(about->version()->caption(), QStringLiteral("v." VEXILO_VERSION));
         about->okButton()->click();
         QVERIFY(about->isHidden());
     }
@@ -1403,10 +1412,13 @@ void TestLearnFlag::pagesOnAPrinter_data() {
     QTest::newRow("to past the end") << Material::Cards << 7 << 99 << all.mid(6);
     const QString heading = QString::fromUtf16(learnflag::TestHeading);
     const QString key = QString::fromUtf16(learnflag::KeyHeading);
-    QTest::newRow("the test") << Material::Test << 0 << 0 << QStringList{heading, "21.", key};
+    // 32 flags: three pages of questions, twelve on the first, fourteen on
+    // the next, then the key.
+    QTest::newRow("the test") << Material::Test << 0 << 0
+                              << QStringList{heading, "21.", "32.", key};
     QTest::newRow("the test without its key")
-        << Material::Test << 1 << 2 << QStringList{heading, "21."};
-    QTest::newRow("the key") << Material::Test << 3 << 3 << QStringList{key};
+        << Material::Test << 1 << 3 << QStringList{heading, "21.", "32."};
+    QTest::newRow("the key") << Material::Test << 4 << 4 << QStringList{key};
 }
 
 void TestLearnFlag::pagesOnAPrinter() {
@@ -1437,6 +1449,176 @@ void TestLearnFlag::pagesOnAPrinter() {
     for (int page = 1; page <= pages.size(); ++page)
         QVERIFY2(pdfText(file, page, page).contains(pages[page - 1]),
                  qPrintable(QStringLiteral("page %1: %2").arg(page).arg(pages[page - 1])));
+}
+
+void TestLearnFlag::pagesPastTheDocument_data() {
+    QTest::addColumn<Material>("material");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<QString>("refusal");
+    // A list of pages typed into the dialog ("4") is not held to the
+    // document's pages as its spin boxes are: the error names the pages,
+    // not a file.
+    QTest::newRow("the test, from page 5")
+        << Material::Test << 5
+        << "Nie można wydrukować sprawdzianu od strony 5: dokument ma tylko 4 strony.";
+    QTest::newRow("the cards, from page 9")
+        << Material::Cards << 9
+        << "Nie można wydrukować fiszek od strony 9: dokument ma tylko 8 stron.";
+}
+
+void TestLearnFlag::pagesPastTheDocument() {
+    QFETCH(Material, material);
+    QFETCH(int, first);
+    QFETCH(QString, refusal);
+    EventLog log;
+    Program program(m_data.path());
+    QVERIFY(program.start());
+    const learnflag::DrawnTest test = learnflag::drawTest({32, learnflag::AllGroups, 1});
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("druk.pdf"));
+    BoxCloser closer;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        learnflag::makeDocument(material, program.mainWindow.pictures(), test).setUp(printer);
+        printer.setOutputFileName(file);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(first, first);
+        QVERIFY(!program.mainWindow.printOn(printer, material, test));
+    }
+    QCOMPARE(closer.boxes.size(), 1);
+    QCOMPARE(closer.boxes.first().icon, QMessageBox::Critical);
+    QCOMPARE(closer.boxes.first().text, refusal);
+    QVERIFY(!log.lines.contains(QStringLiteral("printed")));
+    QVERIFY(!QFileInfo::exists(file));
+}
+
+void TestLearnFlag::printDialogOffersTheDocumentsPages_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("the cards") << "printCardsAction" << 8;
+    // 32 flags: three pages of questions and the key.
+    QTest::newRow("the test") << "printTestAction" << 4;
+}
+
+void TestLearnFlag::printDialogOffersTheDocumentsPages() {
+    QFETCH(QString, action);
+    QFETCH(int, pages);
+    Program program(m_data.path());
+    QVERIFY(program.start());
+    int minimum = -1;
+    int maximum = -1;
+    QList<DialogAnswers::Answer> steps;
+    if (action == QLatin1String("printTestAction"))
+        steps << [](QDialog* dialog) { // the test's dialog: every flag
+            if (auto* count = dialog->findChild<QSpinBox*>(QStringLiteral("countBox")))
+                count->setValue(32);
+            dialog->accept();
+        };
+    steps << [&](QDialog* dialog) {
+        if (auto* print = qobject_cast<QPrintDialog*>(dialog)) {
+            minimum = print->minPage();
+            maximum = print->maxPage();
+        }
+        dialog->reject();
+    };
+    DialogAnswers answers(steps);
+    program.action(qPrintable(action))->trigger();
+    QCOMPARE(minimum, 1);
+    QCOMPARE(maximum, pages);
+}
+
+namespace {
+
+// What a dialog says: its widgets' texts, titles, tips and list items,
+// without the marks of their keys.
+QStringList dialogTexts(QWidget* dialog) {
+    QStringList texts{dialog->windowTitle()};
+    for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+        texts << widget->toolTip();
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            texts << label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            texts << button->text();
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            texts << group->title();
+        else if (auto* tabs = qobject_cast<QTabWidget*>(widget))
+            for (int i = 0; i < tabs->count(); ++i)
+                texts << tabs->tabText(i);
+        else if (auto* box = qobject_cast<QComboBox*>(widget))
+            for (int i = 0; i < box->count(); ++i)
+                // The names of paper sizes, as Polish has them too (A4,
+                // Letter), but those made of words.
+                if (box->objectName() != QLatin1String("pageSizeCombo") ||
+                    box->itemText(i).contains(QRegularExpression(
+                        QStringLiteral("Envelope|Koperta|Postcard|Pocztówka|Fan-fold|Składanka"))))
+                    texts << box->itemText(i);
+    }
+    QStringList cleaned;
+    for (QString text : texts) {
+        text.remove(QLatin1Char('&'));
+        if (!text.trimmed().isEmpty())
+            cleaned << text;
+    }
+    cleaned.removeDuplicates();
+    return cleaned;
+}
+
+// Qt's print dialog as learnflag opens it, with a range of pages.
+// Qt's print dialog as learnflag opens it, with a range of pages, and the
+// dialog of its printer's properties (the page and its layout).
+QStringList printDialogTexts() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setMinMax(1, 4);
+    QStringList texts = dialogTexts(&dialog);
+    auto* properties = dialog.findChild<QPushButton*>(QStringLiteral("properties"));
+    if (!properties)
+        return texts << QStringLiteral("(no properties button)");
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (shown && shown != &dialog && shown->isVisible()) {
+            texts << dialogTexts(shown);
+            shown->reject();
+        }
+    });
+    answer.start(5);
+    dialog.show();
+    properties->click();
+    dialog.reject();
+    texts.removeDuplicates();
+    return texts;
+}
+
+} // namespace
+
+void TestLearnFlag::printDialogInPolish() {
+    // The print dialog's texts as Qt has them, without any catalogue...
+    const QList<QTranslator*> translators = qApp->findChildren<QTranslator*>();
+    QVERIFY(!translators.isEmpty());
+    for (QTranslator* translator : translators)
+        QCoreApplication::removeTranslator(translator);
+    const QStringList english = printDialogTexts();
+    for (QTranslator* translator : translators)
+        QCoreApplication::installTranslator(translator);
+    // ...and as the programs show it: none is left in English, but what
+    // reads the same in Polish.
+    const QStringList polish = printDialogTexts();
+    // What reads the same in Polish: the names of units and of numbers of
+    // pages to a sheet.
+    QSet<QString> same{QStringLiteral("..."), QStringLiteral("OK"), QStringLiteral("Didot (DD)"),
+                       QString::fromUtf8("Pica (P\u0338)")};
+    for (const char* sheet : {"1 (1x1)", "2 (2x1)", "4 (2x2)", "6 (2x3)", "9 (3x3)", "16 (4x4)"})
+        same.insert(QLatin1String(sheet));
+    QStringList untranslated;
+    for (const QString& text : polish)
+        if (english.contains(text) && !same.contains(text))
+            untranslated << text;
+    QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QStringLiteral(" | "))));
+    for (const char* text :
+         {"Druk dwustronny", "Strony", "Zaawansowane", "Koperta DL", "Pocztówka"})
+        QVERIFY2(polish.contains(QString::fromUtf8(text)), text);
 }
 
 void TestLearnFlag::missingPictures_data() {
@@ -1566,27 +1748,50 @@ void TestLearnFlag::classReportThroughTheMenu() {
     QVERIFY(program.start());
     QTemporaryDir out;
     const QString file = out.filePath(QStringLiteral("raport.pdf"));
-    QStringList proposed;
-    DialogAnswers answers({[&](QDialog* dialog) {
-                               auto* report = qobject_cast<ReportDialog*>(dialog);
-                               QVERIFY(report);
-                               proposed = report->sources();
-                               report->saveButton()->click();
-                           },
-                           saveAs(file)});
-    program.action("classReportAction")->trigger();
-    QCOMPARE(answers.seen, (QStringList{QString::fromUtf8("Raport klasy"),
-                                        QString::fromUtf8("Zapisz raport klasy jako PDF")}));
-    QCOMPARE(proposed, QStringList{store.folder()});
-    QCOMPARE(log.lines.filter(QStringLiteral("report ")),
-             QStringList{QStringLiteral("report learners=2 unreadable=0")});
-    QCOMPARE(program.mainWindow.statusBar()->currentMessage(),
-             QStringLiteral("Zapisano w pliku ") + file);
-    const QString text = pdfText(file).replace(QChar::Nbsp, QLatin1Char(' '));
-    for (const char* expected : {"Raport klasy", "Ala Kowalska", "Żaneta Łęcka", "1 (ONE)"})
-        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+    {
+        QStringList proposed;
+        DialogAnswers answers({[&](QDialog* dialog) {
+                                   auto* report = qobject_cast<ReportDialog*>(dialog);
+                                   QVERIFY(report);
+                                   proposed = report->sources();
+                                   report->saveButton()->click();
+                               },
+                               saveAs(file)});
+        program.action("classReportAction")->trigger();
+        QCOMPARE(answers.seen, (QStringList{QString::fromUtf8("Raport klasy"),
+                                            QString::fromUtf8("Zapisz raport klasy jako PDF")}));
+        QCOMPARE(proposed, QStringList{store.folder()});
+        QCOMPARE(log.lines.filter(QStringLiteral("report ")),
+                 QStringList{QStringLiteral("report learners=2 unreadable=0")});
+        QCOMPARE(program.mainWindow.statusBar()->currentMessage(),
+                 QStringLiteral("Zapisano w pliku ") + file);
+        const QString text = pdfText(file).replace(QChar::Nbsp, QLatin1Char(' '));
+        for (const char* expected : {"Raport klasy", "Ala Kowalska", "Żaneta Łęcka", "1 (ONE)"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+    }
     QCOMPARE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList{QStringLiteral("raport.pdf")});
+
+    // Printed, to a file: the way of Save as PDF again.
+    const QString printed = out.filePath(QStringLiteral("druk.pdf"));
+    DialogAnswers printing(
+        {[](QDialog* dialog) {
+             auto* report = qobject_cast<ReportDialog*>(dialog);
+             QVERIFY(report);
+             report->printButton()->click();
+         },
+         [&printed](QDialog* dialog) {
+             auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+             QVERIFY(qobject_cast<QPrintDialog*>(dialog) && printers && name);
+             printers->setCurrentIndex(printers->count() - 1); // the file printer
+             name->setText(printed);
+             dialog->accept();
+         }});
+    program.action("classReportAction")->trigger();
+    QCOMPARE(printing.seen.size(), 2);
+    QCOMPARE(log.lines.last(), QStringLiteral("pdf saved ") + printed);
+    QVERIFY(pdfText(printed).contains(QString::fromUtf8("Żaneta Łęcka")));
 }
 
 QTEST_MAIN(TestLearnFlag)

@@ -518,7 +518,7 @@ void TestNameFlag::doubleClickIsOneAnswer() {
     QTest::mouseClick(answer, Qt::LeftButton);
     QTest::mouseDClick(answer, Qt::LeftButton);
     QTest::mouseRelease(answer, Qt::LeftButton);
-    QCOMPARE(log.lines.mid(2), (QStringList{"answer 5 right", "round target=6", "second press"}));
+    QCOMPARE(log.lines.mid(2), (QStringList{"answer 5 right", "round target=6", "second input"}));
     QCOMPARE(program.displays(), (QStringList{"1", "1", "0", "100"}));
 }
 

@@ -4,6 +4,7 @@
 #include "form.h"
 #include "helpglyph.h"
 #include "messages.h"
+#include "oneanswer.h"
 #include "picturebox.h"
 #include "pictureloader.h"
 #include "platform.h"
@@ -78,15 +79,13 @@ private Q_SLOTS:
     void heldKeyPressesOnce_data();
     void heldKeyPressesOnce();
     void heldKeyTypesInATextField();
-    void doubleKeyPressIsOnePress_data();
-    void doubleKeyPressIsOnePress();
     void formPlacement();
 
     void activationRule();
     void pressIntoMainWindowActivatesFirst_data();
     void pressIntoMainWindowActivatesFirst();
-    void secondPressOfADoubleClick_data();
-    void secondPressOfADoubleClick();
+    void oneAnswerPerGesture_data();
+    void oneAnswerPerGesture();
     void secondPressKeepsTheOtherWindowInFront();
     void verdictShownOnce();
 
@@ -270,8 +269,10 @@ void TestPlatform::pictureClicks_data() {
     QTest::newRow("click") << QStringList{"press 10", "release 10"} << 1;
     QTest::newRow("released outside") << QStringList{"press 10", "release 200"} << 0;
     QTest::newRow("pressed outside") << QStringList{"release 10"} << 0;
-    QTest::newRow("double click is one click")
-        << QStringList{"press 10", "release 10", "double 10", "release 10"} << 1;
+    // The second press of a double click presses as a button's does; that it
+    // gives no second answer is the rule of oneAnswerPerGesture.
+    QTest::newRow("double click, each press a click")
+        << QStringList{"press 10", "release 10", "double 10", "release 10"} << 2;
     QTest::newRow("two clicks") << QStringList{"press 10", "release 10", "press 20", "release 20"}
                                 << 2;
 }
@@ -764,82 +765,6 @@ void TestPlatform::heldKeyTypesInATextField() {
     QCOMPARE(field.text(), QStringLiteral("aaaa"));
 }
 
-void TestPlatform::doubleKeyPressIsOnePress_data() {
-    QTest::addColumn<QString>("first"); // what the first press, Enter, does
-    QTest::addColumn<int>("secondKey");
-    QTest::addColumn<int>("gap"); // ms between the presses
-    QTest::addColumn<QStringList>("pressed");
-    const int enter = Qt::Key_Return;
-    const QString ok = QStringLiteral("OK");
-    const QString one = QStringLiteral("1 (ONE)");
-    QTest::newRow("Enter again at once") << "closes the box" << enter << 150 << QStringList{ok};
-    QTest::newRow("keypad Enter after Enter")
-        << "closes the box" << int(Qt::Key_Enter) << 150 << QStringList{ok};
-    QTest::newRow("Enter again after a while")
-        << "closes the box" << enter << 600 << QStringList{ok, one};
-    QTest::newRow("another key") << "closes the box" << int(Qt::Key_Space) << 150
-                                 << QStringList{ok, one};
-    QTest::newRow("into the box the first opened")
-        << "opens the box" << enter << 150 << QStringList{one};
-    QTest::newRow("into the same box") << "stays in the box" << enter << 150 << QStringList{ok, ok};
-}
-
-// Enter pressed twice at once reaches only the window the first press went
-// to: behind a box that the first closed the round has only just been set
-// up, and a box that the first opened would close unread.
-void TestPlatform::doubleKeyPressIsOnePress() {
-    QFETCH(QString, first);
-    QFETCH(int, secondKey);
-    QFETCH(int, gap);
-    QFETCH(QStringList, pressed);
-    KeyboardForm form;
-    form.first->setFocus();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QDialog box;
-    auto* ok = new QPushButton(QStringLiteral("OK"), &box);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, &box, [&] {
-        form.pressed.append(ok->text());
-        if (first == QLatin1String("closes the box"))
-            box.hide();
-    });
-    const auto showBox = [&] {
-        box.show();
-        box.activateWindow();
-    };
-    if (first == QLatin1String("opens the box"))
-        connect(form.first, &QPushButton::clicked, &box, showBox);
-    else
-        showBox();
-    QTRY_VERIFY(first == QLatin1String("opens the box") ? form.isActiveWindow()
-                                                        : box.isActiveWindow());
-
-    const auto press = [](int key, quint64 time) {
-        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
-        QWidget* focus = QApplication::focusWidget();
-        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent event(type, key, Qt::NoModifier, 36, 0, 0, text);
-            event.setTimestamp(type == QEvent::KeyPress ? time : time + 40);
-            QCoreApplication::sendEvent(focus, &event);
-        }
-    };
-    press(Qt::Key_Return, 1000);
-    if (first == QLatin1String("closes the box")) {
-        form.activateWindow();
-        QTRY_VERIFY(form.isActiveWindow());
-    } else {
-        QTRY_VERIFY(box.isActiveWindow());
-        ok->setFocus();
-    }
-    press(secondKey, 1000 + gap);
-    QCOMPARE(form.pressed, pressed);
-    QCOMPARE(box.isVisible(), first != QLatin1String("closes the box"));
-
-    press(secondKey, 3000); // a press after the double press presses as usual
-    QCOMPARE(form.pressed.size(), pressed.size() + 1);
-}
-
 void TestPlatform::formPlacement() {
     QCOMPARE(Form::clientSizeFor(QSize(466, 429)), QSize(458, 402));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -877,16 +802,49 @@ struct MainForm : Form {
         for (Button* b : {button, answer})
             connect(b, &QPushButton::pressed, this,
                     [this] { activationsAtPress.append(activations); });
-        connect(answer, &QPushButton::clicked, this, [this] { ++answers; });
+        connect(answer, &QPushButton::clicked, this, [this] {
+            OneAnswerPerGesture::instance().answerGiven();
+            ++answers;
+            if (answerWindow) { // a wrong answer: the right one is shown
+                answerWindow->show();
+                answerWindow->raise();
+                ActivationTracker::instance().activate(answerWindow);
+            }
+        });
+        connect(button, &QPushButton::clicked, this, [this] { ++aboutPresses; });
         addAnswerControl(answer);
+        OneAnswerPerGesture::instance().addFreeControl(button);
         makeMainWindow();
     }
     void mainWindowActivated() override { ++activations; }
+    // The digit 1 presses the answer, as findflag's digits press its places.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_1) {
+            ActivationTracker::instance().pressInto(this);
+            answer->click();
+            return;
+        }
+        Form::keyPressEvent(event);
+    }
     int activations = 0;
     int answers = 0;
+    int aboutPresses = 0;
     QList<int> activationsAtPress;
     Button* button;
     Button* answer;
+    QWidget* answerWindow = nullptr; // opened by an answer when set
+};
+
+// A window of the program with an OK button that closes it, as findflag's
+// answer window.
+struct OkForm : Form {
+    OkForm()
+        : Form(QStringLiteral("answer"), 298, 213) {
+        ok = new GlyphButton(this, ButtonGlyph::OK, QStringLiteral("OK"), 100, 150);
+        connect(ok, &QPushButton::clicked, this, [this] { hide(); });
+        ok->setFocus();
+    }
+    GlyphButton* ok;
 };
 
 void activate(QWidget& window) {
@@ -1005,69 +963,176 @@ void TestPlatform::pressIntoMainWindowActivatesFirst() {
     QCOMPARE(main.answers, int(onAnswer));
 }
 
-void TestPlatform::secondPressOfADoubleClick_data() {
-    QTest::addColumn<QString>("how");  // "double click": as Qt tells one
-    QTest::addColumn<QString>("into"); // "same", "program's", "stranger's" window
-    QTest::addColumn<int>("after");    // ms after the first press
-    QTest::addColumn<int>("away");     // pixels away from the first press
-    QTest::addColumn<bool>("dropped");
-    const QStyleHints* hints = QGuiApplication::styleHints();
-    const int time = hints->mouseDoubleClickInterval();
-    const int distance = hints->mouseDoubleClickDistance();
-    QTest::newRow("double click") << "double click"
-                                  << "same" << 80 << 0 << true;
-    // The first press opened, or closed, a window of the program: the
-    // second one lands on another window.
-    QTest::newRow("into another window") << "press"
-                                         << "program's" << 80 << 0 << true;
-    QTest::newRow("a little away") << "press"
-                                   << "program's" << time - 1 << distance << true;
-    QTest::newRow("after the double-click time") << "press"
-                                                 << "program's" << time << 0 << false;
-    QTest::newRow("farther than the double-click distance")
-        << "press"
-        << "program's" << 80 << distance + 1 << false;
-    QTest::newRow("into a window not the program's") << "press"
-                                                     << "stranger's" << 80 << 0 << false;
+void TestPlatform::oneAnswerPerGesture_data() {
+    // The inputs, each "<input> <ms>" at ms after the first: "click",
+    // "double" (a double click), "triple", "about" (a click on the about
+    // button), "Return", "Enter" (the keypad's), "Space", "1" (the digit
+    // that answers), "O" (the about button's access key), "Escape", "Tab".
+    // Mouse input goes to the main window's answer control (or the about
+    // button), keys to the focused widget.
+    QTest::addColumn<QString>("start"); // "answer": the answer control has the focus;
+                                        // "answer window": it is open, with the focus
+    QTest::addColumn<bool>("opens");    // an answer opens the answer window
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<int>("answers");
+    QTest::addColumn<int>("about"); // presses of the about button
+    QTest::addColumn<bool>("open"); // the answer window open at the end
+    QTest::addColumn<int>("held");  // "second input" lines
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const QString after = QString::number(interval + 50);
+    const QString answer = QStringLiteral("answer");
+    const QString window = QStringLiteral("answer window");
+    const auto inputs = [](const QString& text) { return text.split(QLatin1Char(',')); };
+
+    QTest::newRow("click") << answer << false << inputs("click 0") << 1 << 0 << false << 0;
+    QTest::newRow("click, click at once")
+        << answer << false << inputs("click 0,click 150") << 1 << 0 << false << 1;
+    QTest::newRow("double click") << answer << false << inputs("double 0") << 1 << 0 << false << 1;
+    QTest::newRow("triple click") << answer << false << inputs("triple 0") << 1 << 0 << false << 2;
+    QTest::newRow("click, click after the interval")
+        << answer << false << inputs("click 0,click " + after) << 2 << 0 << false << 0;
+    QTest::newRow("Enter twice 40 ms apart")
+        << answer << false << inputs("Return 0,Return 40") << 1 << 0 << false << 1;
+    QTest::newRow("Enter, keypad Enter")
+        << answer << false << inputs("Return 0,Enter 40") << 1 << 0 << false << 1;
+    QTest::newRow("Space twice") << answer << false << inputs("Space 0,Space 60") << 1 << 0 << false
+                                 << 1;
+    QTest::newRow("Enter and Space")
+        << answer << false << inputs("Return 0,Space 40") << 1 << 0 << false << 1;
+    QTest::newRow("Enter twice, after the interval")
+        << answer << false << inputs("Return 0,Return " + after) << 2 << 0 << false << 0;
+    QTest::newRow("digit, click at once")
+        << answer << false << inputs("1 0,click 20") << 1 << 0 << false << 1;
+    QTest::newRow("click, digit at once")
+        << answer << false << inputs("click 0,1 60") << 1 << 0 << false << 1;
+    QTest::newRow("the same digit twice 30 ms apart")
+        << answer << false << inputs("1 0,1 30") << 1 << 0 << false << 1;
+    QTest::newRow("digit, digit after the interval")
+        << answer << false << inputs("1 0,1 " + after) << 2 << 0 << false << 0;
+    // Inputs that answer nothing are not held back.
+    QTest::newRow("click, Tab, Enter on the next control")
+        << answer << false << inputs("click 0,Tab 100,Return 200") << 1 << 1 << false << 1;
+    QTest::newRow("click, the about button at once")
+        << answer << false << inputs("click 0,about 150") << 1 << 1 << false << 0;
+    QTest::newRow("click, the about button's access key at once")
+        << answer << false << inputs("click 0,O 150") << 1 << 1 << false << 0;
+    QTest::newRow("click, Escape at once")
+        << answer << false << inputs("click 0,Escape 150") << 1 << 0 << false << 1;
+
+    // Another window: a wrong answer opens the answer window with the focus.
+    QTest::newRow("wrong click, a second click while the answer window opens")
+        << answer << true << inputs("click 0,click 30") << 1 << 0 << true << 1;
+    QTest::newRow("wrong click, double click")
+        << answer << true << inputs("double 0") << 1 << 0 << true << 1;
+    QTest::newRow("wrong answer, Enter into the answer window at once")
+        << answer << true << inputs("Return 0,Return 40") << 1 << 0 << true << 1;
+    QTest::newRow("wrong answer, Enter into the answer window after the interval")
+        << answer << true << inputs("Return 0,Return " + after) << 1 << 0 << false << 0;
+    // Closing a window of the program is followed by the same hold: behind
+    // it, a round has only just been set up.
+    QTest::newRow("Enter closes the answer window, Enter at once")
+        << window << false << inputs("Return 0,Return 150") << 0 << 0 << false << 1;
+    QTest::newRow("Enter closes the answer window, Space at once")
+        << window << false << inputs("Return 0,Space 150") << 0 << 0 << false << 1;
+    QTest::newRow("Enter closes the answer window, Enter after the interval")
+        << window << false << inputs("Return 0,Return " + after) << 1 << 0 << false << 0;
 }
 
-// The second press of a double click into a window of the program presses
-// nothing; its release neither.
-void TestPlatform::secondPressOfADoubleClick() {
-    QFETCH(QString, how);
-    QFETCH(QString, into);
-    QFETCH(int, after);
-    QFETCH(int, away);
-    QFETCH(bool, dropped);
+// One gesture of the user gives one answer: any press within the desktop's
+// double-click interval after an answer, or after a window of the program
+// closed, presses nothing, on the same control or another, in the same
+// window or another; one after the interval presses as always.
+void TestPlatform::oneAnswerPerGesture() {
+    QFETCH(QString, start);
+    QFETCH(bool, opens);
+    QFETCH(QStringList, inputs);
+    QFETCH(int, answers);
+    QFETCH(int, about);
+    QFETCH(bool, open);
+    QFETCH(int, held);
     EventLog log;
-    Form first(QStringLiteral("first"), 300, 200);
-    Form second(QStringLiteral("second"), 300, 200);
-    QWidget stranger;
-    stranger.resize(300, 200);
-    QList<QPushButton*> buttons;
-    int clicks = 0;
-    for (QWidget* window :
-         {static_cast<QWidget*>(&first), static_cast<QWidget*>(&second), &stranger}) {
-        buttons.append(new Button(window, QStringLiteral("x"), 8, 8, 75, 25));
-        connect(buttons.last(), &QPushButton::clicked, [&] { ++clicks; });
+    MainForm main;
+    OkForm answerWindow;
+    if (opens)
+        main.answerWindow = &answerWindow;
+    activate(main);
+    main.answer->setFocus();
+    if (start == QLatin1String("answer window")) {
+        activate(answerWindow);
+        answerWindow.ok->setFocus();
     }
-    activate(first);
+    settle();
+    const int activationsBefore = main.activations;
 
-    const quint64 t = freshMouseTime();
-    sendMouse(buttons[0], QEvent::MouseButtonPress, t);
-    sendMouse(buttons[0], QEvent::MouseButtonRelease, t + 50);
-    QCOMPARE(clicks, 1);
-    QPushButton* target = buttons[into == QLatin1String("same")        ? 0
-                                  : into == QLatin1String("program's") ? 1
-                                                                       : 2];
-    const QEvent::Type type = how == QLatin1String("double click") ? QEvent::MouseButtonDblClick
-                                                                   : QEvent::MouseButtonPress;
-    // The windows overlap: the second press lands where the first did.
-    sendMouse(target, type, t + after, QPoint(away, 0), buttons[0]);
-    QCOMPARE(target->isDown(), !dropped);
-    sendMouse(target, QEvent::MouseButtonRelease, t + after + 50, QPoint(away, 0), buttons[0]);
-    QCOMPARE(clicks, dropped ? 1 : 2);
-    QCOMPARE(log.lines.count(QStringLiteral("second press")), int(dropped));
+    const quint64 t0 = freshMouseTime();
+    const auto key = [](int code, const QString& text, quint64 time) {
+        QPointer<QWidget> target = QApplication::focusWidget();
+        if (!target)
+            target = QApplication::activeWindow();
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, code, code == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier,
+                            36, 0, 0, text);
+            event.setTimestamp(type == QEvent::KeyPress ? time : time + 10);
+            if (target)
+                QCoreApplication::sendEvent(target, &event);
+        }
+    };
+    for (const QString& input : inputs) {
+        const QStringList parts = input.split(QLatin1Char(' '));
+        const QString& what = parts[0];
+        const quint64 t = t0 + parts[1].toULongLong();
+        QWidget* control = what == QLatin1String("about") ? main.button : main.answer;
+        if (what == QLatin1String("click") || what == QLatin1String("about")) {
+            sendMouse(control, QEvent::MouseButtonPress, t);
+            sendMouse(control, QEvent::MouseButtonRelease, t + 10);
+        } else if (what == QLatin1String("double") || what == QLatin1String("triple")) {
+            // As Qt delivers them: the second press comes with a double click.
+            sendMouse(control, QEvent::MouseButtonPress, t);
+            sendMouse(control, QEvent::MouseButtonRelease, t + 10);
+            sendMouse(control, QEvent::MouseButtonPress, t + 100);
+            sendMouse(control, QEvent::MouseButtonDblClick, t + 100);
+            sendMouse(control, QEvent::MouseButtonRelease, t + 110);
+            if (what == QLatin1String("triple")) {
+                sendMouse(control, QEvent::MouseButtonPress, t + 200);
+                sendMouse(control, QEvent::MouseButtonRelease, t + 210);
+            }
+        } else if (what == QLatin1String("Return")) {
+            key(Qt::Key_Return, QStringLiteral("\r"), t);
+        } else if (what == QLatin1String("Enter")) {
+            key(Qt::Key_Enter, QStringLiteral("\r"), t);
+        } else if (what == QLatin1String("Space")) {
+            key(Qt::Key_Space, QStringLiteral(" "), t);
+        } else if (what == QLatin1String("O")) {
+            key(Qt::Key_O, QStringLiteral("o"), t);
+        } else if (what == QLatin1String("Escape")) {
+            key(Qt::Key_Escape, QStringLiteral("\x1b"), t);
+        } else if (what == QLatin1String("Tab")) {
+            key(Qt::Key_Tab, QStringLiteral("\t"), t);
+            QCOMPARE(QApplication::focusWidget(), main.button);
+        } else {
+            QCOMPARE(what, QStringLiteral("1"));
+            key(Qt::Key_1, QStringLiteral("1"), t);
+        }
+        if (main.answers == 1 && opens && input == inputs.first())
+            QTRY_VERIFY(answerWindow.isActiveWindow()); // the answer window comes first
+        // A window manager may hand the main window the focus for a second
+        // press on it.
+        const bool mouse = what == QLatin1String("click") || what == QLatin1String("double") ||
+                           what == QLatin1String("triple");
+        if (mouse && (input != inputs.first() || what != QLatin1String("click")))
+            main.activateWindow();
+        settle();
+    }
+    QTRY_COMPARE(answerWindow.isActiveWindow(), open);
+    settle();
+    QCOMPARE(main.answers, answers);
+    QCOMPARE(main.aboutPresses, about);
+    QCOMPARE(answerWindow.isVisible(), open);
+    QCOMPARE(log.lines.count(QStringLiteral("second input")), held);
+    QVERIFY(!main.answer->isDown());
+    // A round is set up only when the answer window closes.
+    QCOMPARE(main.activations - activationsBefore,
+             int(start == QLatin1String("answer window") || (opens && !open)));
 }
 
 // A second press into the main window, to which the window manager then
