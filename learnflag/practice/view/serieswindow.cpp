@@ -5,6 +5,7 @@
 #include "flagimages.h"
 #include "flagpictures.h"
 #include "messages.h"
+#include "oneanswer.h"
 #include "randomsource.h"
 
 #include <QAction>
@@ -86,8 +87,8 @@ SeriesWindow::SeriesWindow(const FlagPictures& pictures, const Likeness& likenes
     close->setShortcuts(QKeySequence::Close);
     connect(close, &QAction::triggered, this, &QWidget::close);
     addAction(close);
-    // One press, one answer: the second press of a double click into this
-    // window answers nothing, as in the trainers' windows.
+    // One of the program's windows, as the trainers' are (activation.h).
+    // One gesture, one answer: see answer().
     vexilo::ActivationTracker::instance().addWindow(this);
 }
 
@@ -366,6 +367,12 @@ void SeriesWindow::answer(int index) {
     const Answer given{question.asked, question.choices.at(index)};
     m_answered = true;
     m_chosen = index;
+    // Told as the trainers tell it (oneanswer.h), though without a trainer's
+    // main window nothing is held back for it. The window itself answers
+    // once a question: further keys and clicks on the choices are ignored,
+    // the focus moves to "Dalej", off the choices, and Enter or Space at a
+    // new question presses nothing.
+    vexilo::OneAnswerPerGesture::instance().answerGiven();
     qCDebug(lcEvents, "practice answer %d %s", index + 1, given.right() ? "right" : "wrong");
     const LearnerStore::Result written = m_store.recordAnswer(m_progress.learner, given, m_today());
     if (!written.ok()) {
