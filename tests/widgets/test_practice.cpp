@@ -437,7 +437,7 @@ void TestPractice::noConfusions() {
 
 // How an answer is given: a key of the main row or the keypad, or a click.
 void TestPractice::answerKeys_data() {
-    QTest::addColumn<int>("key"); // 0: a click
+    QTest::addColumn<int>("key"); // 0: a click, -1: a double click
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<int>("index");
     for (int i = 0; i < 4; ++i) {
@@ -445,6 +445,7 @@ void TestPractice::answerKeys_data() {
         QTest::addRow("keypad %d", i + 1)
             << int(Qt::Key_1 + i) << Qt::KeyboardModifiers(Qt::KeypadModifier) << i;
         QTest::addRow("click %d", i + 1) << 0 << Qt::KeyboardModifiers() << i;
+        QTest::addRow("double click %d", i + 1) << -1 << Qt::KeyboardModifiers() << i;
     }
 }
 
@@ -455,10 +456,15 @@ void TestPractice::answerKeys() {
     Series series(*m_pictures, *m_likeness, m_home->filePath(QStringLiteral("postepy")));
     QVERIFY(series.start(3));
     const Question question = series.question();
-    if (key)
+    if (key > 0) {
         series.key(key, modifiers);
-    else
+    } else if (key == 0) {
         QTest::mouseClick(series.window.choice(index), Qt::LeftButton);
+    } else {
+        // Both presses and releases, the second as Qt's double click.
+        QTest::mouseClick(series.window.choice(index), Qt::LeftButton);
+        QTest::mouseDClick(series.window.choice(index), Qt::LeftButton);
+    }
     QVERIFY(series.window.answered());
     // Written at once: the flag asked, right or wrong as the choice was.
     Progress stored = series.stored();
