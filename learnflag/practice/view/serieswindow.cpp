@@ -236,7 +236,7 @@ QWidget* SeriesWindow::makeEndPage() {
             vexilo::showErrorReport(read.message);
             return;
         }
-        start(read.progress, int(m_questions.size()));
+        start(read.progress, m_length);
     });
     m_close = new QPushButton(QStringLiteral("Za&mknij"));
     m_close->setObjectName(QStringLiteral("closeButton"));
@@ -257,10 +257,9 @@ QWidget* SeriesWindow::makeEndPage() {
 void SeriesWindow::start(const Progress& progress, int length) {
     m_progress = progress;
     m_before = progress;
+    m_length = std::clamp(length, MinSeriesLength, MaxSeriesLength);
     m_random->reseed();
-    m_questions =
-        makeSeries(progress, m_today(), std::clamp(length, MinSeriesLength, MaxSeriesLength),
-                   m_likeness, *m_random);
+    m_questions = makeSeries(progress, m_today(), m_length, m_likeness, *m_random);
     m_current = 0;
     m_answered = false;
     m_ended = false;

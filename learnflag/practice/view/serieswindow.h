@@ -137,6 +137,7 @@ private:
     Progress m_progress;
     Progress m_before; // as the series started
     QList<Question> m_questions;
+    int m_length = DefaultSeriesLength; // asked for: a series may come out shorter
     int m_current = 0;
     int m_chosen = -1;
     bool m_answered = false;
