@@ -191,6 +191,14 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
         self.desktop.key("Escape")
         app.wait_event(r"^practice end ")
         series.find(role="push button", name="Zamknij").press()
+        # The chart reads each flag with the learner's level.
+        items = self.window(app, MAIN).find(role="list").children
+        levelled = [f"{name}, poziom " for name in NAMES]
+        atspi.wait_until(
+            lambda: all(item.name.startswith(start) and item.name.endswith(" z 5")
+                        for item, start in zip(items, levelled)),
+            "every flag read with its level")
+        self.assertTrue(any(not item.name.endswith("poziom 0 z 5") for item in items))
         self.quit(app)
 
     def test_test_dialog_names_its_fields_in_polish(self):
