@@ -6,9 +6,12 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
+class QMenu;
 class QPagedPaintDevice;
 class QScrollArea;
 
@@ -19,7 +22,10 @@ class AboutWindow;
 namespace learnflag {
 
 class Chart;
+class Likeness;
+class SeriesWindow;
 struct Document;
+struct Progress;
 
 // Unlike the trainers' forms, drawn in fonts of their own, learnflag's
 // window takes the desktop's font: after vexilo::initPlatform(), this makes
@@ -80,6 +86,18 @@ public:
     // program by default.
     void setTrainerFolder(const QString& folder) { m_trainerFolder = folder; }
 
+    // Practice: "Kto ćwiczy?", then a series in the series window (raised
+    // when one is open already). The chart shows the learner's levels
+    // from then on.
+    void startPractice();
+    // "Twoje pomyłki" of the learner practising, asked for first if nobody
+    // has practised yet in this run.
+    void showConfusions();
+    // The learner chosen in this run, or empty; the series window, null
+    // until practice first opens.
+    const QString& learner() const { return m_learner; }
+    SeriesWindow* seriesWindow() const { return m_seriesWindow; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -104,6 +122,12 @@ private:
     // document; else says so in an error box.
     bool rangeFits(const QPagedPaintDevice& device, const Document& document, Material material);
     void updateZoomActions();
+    // The practice's menu items and the tool bar that shows them.
+    void createPracticeActions(QMenu* menu);
+    // "Kto ćwiczy?" and the learner's progress read; empty when cancelled or
+    // the progress cannot be read (said so in a box).
+    std::optional<Progress> chooseLearner();
+    void showLevels(const Progress& progress);
 
     FlagPictures m_pictures;
     QScrollArea* m_scrollArea = nullptr;
@@ -121,6 +145,10 @@ private:
     QString m_reportFolder;
     TestChoice m_testChoice;
     int m_lastVariant = 0;
+    // Practice: made as it first opens, nothing read before.
+    QString m_learner;
+    std::unique_ptr<Likeness> m_likeness;
+    SeriesWindow* m_seriesWindow = nullptr;
 };
 
 } // namespace learnflag

@@ -20,6 +20,12 @@ namespace {
 
 // Around the chart, in pixels.
 constexpr int Margin = 12;
+// A level mark: five steps side by side under the name, each a little
+// taller than the one before.
+constexpr int MarkGap = 3;
+constexpr int StepWidth = 9;
+constexpr int StepGap = 2;
+constexpr int StepHeight = 14;
 
 } // namespace
 
@@ -62,6 +68,8 @@ ChartMeasures Chart::measuresFor(int width) const {
     m.cellWidth = std::max<qreal>(m.pictureWidth, widestName() + 8);
     m.nameGap = 4;
     m.nameHeight = names.height();
+    if (showsLevels())
+        m.nameHeight += MarkGap + StepHeight;
     m.columnGap = 16;
     m.rowGap = 12;
     m.headingHeight = heading.height();
@@ -227,6 +235,35 @@ QRect Chart::nameRect(int k) const {
     return m_layout.names.at(k - 1).toAlignedRect();
 }
 
+QRect Chart::markRect(int k) const {
+    if (!showsLevels())
+        return QRect();
+    const QRect name = nameRect(k);
+    const int width = MaxLevel * StepWidth + (MaxLevel - 1) * StepGap;
+    return QRect(name.center().x() - width / 2, name.bottom() + 1 - StepHeight, width, StepHeight);
+}
+
+void Chart::setLevels(const QList<int>& levels) {
+    const bool relayoutNeeded = levels.isEmpty() != m_levels.isEmpty();
+    QList<int> clamped;
+    clamped.reserve(levels.size());
+    for (int level : levels)
+        clamped.append(std::clamp(level, 0, MaxLevel));
+    if (clamped == m_levels)
+        return;
+    const QList<int> before = m_levels;
+    m_levels = clamped;
+    if (relayoutNeeded) {
+        relayout();
+        updateGeometry();
+    } else {
+        update();
+    }
+    for (int k = 1; k <= vexilo::FlagCount; ++k)
+        if (before.value(k - 1, -1) != m_levels.value(k - 1, -1))
+            notifyNameChanged(k);
+}
+
 QRect Chart::headingRect(int g) const {
     return m_layout.headings.at(g).toAlignedRect();
 }
@@ -243,7 +280,11 @@ QString Chart::shownName(int k) const {
 }
 
 QString Chart::accessibleItemName(int k) const {
-    return nameShown(k) ? m_pictures.at(k).entry->displayName() : QStringLiteral("Flaga %1").arg(k);
+    const QString name =
+        nameShown(k) ? m_pictures.at(k).entry->displayName() : QStringLiteral("Flaga %1").arg(k);
+    if (!showsLevels())
+        return name;
+    return QStringLiteral("%1, poziom %2 z %3").arg(name).arg(level(k)).arg(MaxLevel);
 }
 
 void Chart::preparePictures() {
@@ -312,6 +353,22 @@ void Chart::paintEvent(QPaintEvent* event) {
         painter.setPen(nameShown(k) ? colours.color(QPalette::Text)
                                     : colours.color(QPalette::PlaceholderText));
         painter.drawText(nameRect(k), Qt::AlignHCenter | Qt::AlignTop, shownName(k));
+        if (showsLevels()) {
+            // Steps growing from a little over half to the whole height,
+            // filled up to the level.
+            const QRect mark = markRect(k);
+            const int filled = level(k);
+            for (int step = 0; step < MaxLevel; ++step) {
+                const int height = StepHeight * (MaxLevel + step + 1) / (2 * MaxLevel);
+                const QRect bar(mark.left() + step * (StepWidth + StepGap),
+                                mark.bottom() + 1 - height, StepWidth, height);
+                painter.setPen(colours.color(QPalette::Text));
+                painter.setBrush(step < filled ? colours.brush(QPalette::Highlight)
+                                               : colours.brush(QPalette::Base));
+                painter.drawRect(QRectF(bar).adjusted(0.5, 0.5, -0.5, -0.5));
+            }
+            painter.setBrush(Qt::NoBrush);
+        }
 
         if (k == m_selected) {
             const bool focused = hasFocus();

@@ -2,6 +2,7 @@
 
 #include "chartlayout.h"
 
+#include <QList>
 #include <QPixmap>
 #include <QWidget>
 
@@ -36,6 +37,11 @@ inline constexpr int NormalPictureWidth = 140;
 // whose picture could not be read shows an empty frame with the file's
 // name in it.
 //
+// With a learner's levels given (setLevels), each flag shows the box its
+// learner has it in: a mark of five steps under its name, as many filled as
+// the level, none for a flag not practised yet. Hiding the names leaves the
+// marks.
+//
 // For assistive technology the chart is a list of 32 items (see
 // chartaccessible.h).
 class Chart : public QWidget {
@@ -63,6 +69,15 @@ public:
     // Reveals place k's name while names are hidden, or conceals it again.
     void toggleName(int k);
 
+    // The learner's level of each place (index k - 1 for place k): 0 for a
+    // flag not practised yet, 1..MaxLevel its box. An empty list shows no
+    // marks.
+    void setLevels(const QList<int>& levels);
+    const QList<int>& levels() const { return m_levels; }
+    bool showsLevels() const { return !m_levels.isEmpty(); }
+    int level(int k) const { return showsLevels() ? m_levels.value(k - 1) : 0; }
+    static constexpr int MaxLevel = 5;
+
     // The selected place, 1..32.
     int selected() const { return m_selected; }
     void setSelected(int k);
@@ -72,6 +87,8 @@ public:
     QRect cellRect(int k) const;
     QRect pictureRect(int k) const;
     QRect nameRect(int k) const;
+    // Place k's level mark; empty while no levels are shown.
+    QRect markRect(int k) const;
     int placeAt(QPoint point) const;
     // The heading of group g (0..2), and its font.
     QRect headingRect(int g) const;
@@ -135,6 +152,7 @@ private:
     const FlagPictures& m_pictures;
     int m_zoom = 100;
     bool m_namesHidden = false;
+    QList<int> m_levels;
     std::bitset<33> m_revealed;
     int m_selected = 1;
     int m_pressed = 0;

@@ -24,4 +24,11 @@
 //   printed                           a document went to the printer
 //   start <program>                   findflag or nameflag started
 //   start failed <program>: <reason>  ... or not
+//   learner <name>                    "Kto ćwiczy?" chose a learner
+//   practice series learner=<name> length=<n>
+//                                     a series started
+//   practice question <n> picture|name asked=<k> right=<i>
+//                                     question n shows: flag k asked, choice i right
+//   practice answer <i> right|wrong   choice i given
+//   practice end asked=<n> right=<m>  the series ended (its last answer or Escape)
 Q_DECLARE_LOGGING_CATEGORY(lcEvents)

@@ -9,7 +9,10 @@ bus. The tree of the main window as the bus shows it is saved as
 a11y-learnflag-main.txt beside the screenshots.
 """
 
+import os
 import re
+import shutil
+import tempfile
 
 import atspi
 import desktop
@@ -24,7 +27,7 @@ HIDDEN_NAMES = [f"Flaga {n}" for n in range(1, 33)]
 MENUS = {
     "Plik": ("alt+p", "Drukuj tablicę\N{HORIZONTAL ELLIPSIS}"),
     "Widok": ("alt+w", "Powiększ"),
-    "Ćwiczenia": ("alt+i", "Znajdź flagę (findflag)"),  # Alt+W is Widok's
+    "Ćwiczenia": ("alt+i", "Powtórki"),  # Alt+W is Widok's
     "Pomoc": ("alt+c", "O programie"),
 }
 
@@ -138,6 +141,64 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
                 self.desktop.key("Escape")
                 atspi.wait_until(lambda: focused() == before,
                                  "the focus to come back from the menu bar")
+        self.quit(app)
+
+    def test_practice_reads_its_choices_without_giving_the_answer_away(self):
+        # The series window as a screen reader reads it: the asked picture
+        # "Flaga", picture choices "Obraz 1" to "Obraz 4", name choices by
+        # their names; before the answer nothing else names a flag.
+        home = tempfile.mkdtemp(prefix="vexilo-e2e-a11y-practice-")
+        self.addCleanup(shutil.rmtree, home, True)
+        app = self.start_program("learnflag", env={
+            "XDG_DATA_HOME": os.path.join(home, "data"),
+            "XDG_CONFIG_HOME": os.path.join(home, "config")})
+        app.window(MAIN_TITLE).wait_active()
+        app.wait_event(r"^chart pictures=32 unreadable=0$")
+        self.desktop.key("ctrl+r")
+        dialog = self.window(app, "Kto ćwiczy?")
+        dialog.find(role="text", name="Nowy uczeń:")
+        self.assertEqual({b.name for b in dialog.find_all(role="push button")},
+                         {"Ćwicz", "Anuluj"})
+        self.desktop.run(["xdotool", "type", "--delay", "30", "Ala"])
+        self.desktop.key("Return")
+        series = self.window(app, "Powtórki \N{EN DASH} Ala")
+        kinds = set()
+        while len(kinds) < 2:
+            number, kind, asked = app.wait_event(
+                r"^practice question (\d+) (picture|name) asked=(\d+)").groups()
+            self.assertLess(int(number), 20, "no question of each kind in a series")
+            kinds.add(kind)
+            pictures = {f"Obraz {i}" for i in range(1, 5)}
+
+            def choices():
+                found = [b for b in series.find_all(role="push button")
+                         if b.name in pictures or b.name in NAMES]
+                return found if len(found) == 4 else None
+
+            buttons = atspi.wait_until(choices, "the four choices")
+            if kind == "picture":
+                series.find(name="Flaga")
+                self.assertTrue(all(b.name in NAMES for b in buttons))
+                allowed = buttons
+            else:
+                self.assertEqual({b.name for b in buttons}, pictures)
+                allowed = [n for n in series.walk()
+                           if NAMES[int(asked) - 1] in (n.name, n.text)]
+            assert_gives_no_flag_away(self, series, allowed=allowed)
+            self.desktop.key("1")
+            app.wait_event(r"^practice answer 1 ")
+            self.desktop.key("Return")
+        self.desktop.key("Escape")
+        app.wait_event(r"^practice end ")
+        series.find(role="push button", name="Zamknij").press()
+        # The chart reads each flag with the learner's level.
+        items = self.window(app, MAIN).find(role="list").children
+        levelled = [f"{name}, poziom " for name in NAMES]
+        atspi.wait_until(
+            lambda: all(item.name.startswith(start) and item.name.endswith(" z 5")
+                        for item, start in zip(items, levelled)),
+            "every flag read with its level")
+        self.assertTrue(any(not item.name.endswith("poziom 0 z 5") for item in items))
         self.quit(app)
 
     def test_test_dialog_names_its_fields_in_polish(self):
