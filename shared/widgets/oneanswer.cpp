@@ -62,7 +62,9 @@ OneAnswerPerGesture::OneAnswerPerGesture()
 }
 
 void OneAnswerPerGesture::answerGiven() {
-    startHold();
+    // In any program that answers: the trainers and learnflag's practice.
+    if (m_lastInput != 0)
+        m_holdFrom = m_lastInput;
 }
 
 void OneAnswerPerGesture::addFreeControl(QWidget* control) {
@@ -87,7 +89,8 @@ bool OneAnswerPerGesture::pressesFreeControl(const QWidget* receiver, const QKey
 }
 
 void OneAnswerPerGesture::startHold() {
-    // In a trainer only: learnflag's dialogs take quick input as usual.
+    // A box or window opened or closed holds input back in a trainer only:
+    // learnflag's dialogs take quick input as usual.
     if (ActivationTracker::instance().mainWindow() && m_lastInput != 0)
         m_holdFrom = m_lastInput;
 }

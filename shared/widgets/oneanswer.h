@@ -17,9 +17,10 @@ namespace vexilo {
 //   wherever the focus has gone since the first press, so a press that
 //   closed a box presses nothing behind it. Letters, digits and spaces typed
 //   into a text field repeat as usual.
-// - In a trainer (a program with a main window, activation.h): after an
-//   input that answers (answerGiven()), or that opens a message box or
-//   closes a box or a window of the program, every press that comes within
+// - After an input that answers (answerGiven(): the trainers, learnflag's
+//   practice), and in a trainer (a program with a main window,
+//   activation.h) also after an input that opens a message box or closes
+//   a box or a window of the program, every press that comes within
 //   the desktop's double-click interval (QStyleHints) is held back with its
 //   release: a click, a double or triple click, Enter, Space, Escape, a
 //   letter or a digit, on the same control or another, in the same window

@@ -366,11 +366,11 @@ void SeriesWindow::answer(int index) {
     const Answer given{question.asked, question.choices.at(index)};
     m_answered = true;
     m_chosen = index;
-    // Told as the trainers tell it (oneanswer.h), though without a trainer's
-    // main window nothing is held back for it. The window itself answers
-    // once a question: further keys and clicks on the choices are ignored,
-    // the focus moves to "Dalej", off the choices, and Enter or Space at a
-    // new question presses nothing.
+    // Told as the trainers tell it (oneanswer.h): a press within the
+    // double-click interval after it, "Dalej" included, is held back. The
+    // window itself answers once a question as well: further keys and clicks
+    // on the choices are ignored, the focus moves to "Dalej", off the
+    // choices, and Enter or Space at a new question presses nothing.
     vexilo::OneAnswerPerGesture::instance().answerGiven();
     qCDebug(lcEvents, "practice answer %d %s", index + 1, given.right() ? "right" : "wrong");
     const LearnerStore::Result written = m_store.recordAnswer(m_progress.learner, given, m_today());
