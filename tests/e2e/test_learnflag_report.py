@@ -17,22 +17,7 @@ import tempfile
 import unittest
 
 import desktop
-
-TOOLS = ("pdfinfo", "pdftotext")
-
-
-def required_tools(case):
-    missing = [tool for tool in TOOLS if not shutil.which(tool)]
-    if missing:
-        message = ", ".join(missing) + " (poppler-utils) missing"
-        if os.environ.get("VEXILO_E2E_REQUIRED"):
-            case.fail(message)
-        case.skipTest(message)
-
-
-def pdf_pages(path):
-    info = subprocess.run(["pdfinfo", path], capture_output=True, text=True, check=True).stdout
-    return int(re.search(r"(?m)^Pages:\s+(\d+)$", info).group(1)), info
+from test_learnflag_commandline import pdf_pages, required_tools
 
 
 def pdf_text(path, layout=False):
