@@ -132,10 +132,12 @@ class ReportTest(unittest.TestCase):
         self.assertIn("Uczniów: 3.", flat)
         for name in ("Ala Kowalska", "Żaneta Łęcka", "Kuba Nowak"):
             self.assertEqual(flat.count(name), 1, name)
-        # The files not read are named in the report too, and nothing set
-        # aside or of another kind is read.
+        # The files not read are named in the report too (a long path broken
+        # over lines at a slash), and nothing set aside or of another kind
+        # is read.
+        unbroken = "".join(text.split())
         for file in unreadable:
-            self.assertIn(file, flat)
+            self.assertIn("".join(file.split()), unbroken)
         self.assertNotIn("odlozony", flat)
 
         layout = pdf_text(pdf, layout=True)
