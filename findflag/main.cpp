@@ -1,4 +1,3 @@
-#include "aboutwindow.h"
 #include "answerwindow.h"
 #include "displaycheck.h"
 #include "mainwindow.h"
@@ -22,10 +21,7 @@ int main(int argc, char* argv[]) {
     const vexilo::PictureFolder folder = vexilo::PictureFolder::forProgram();
     findflag::MainWindow mainWindow(random, folder);
     std::optional<findflag::AnswerWindow> answerWindow;
-    std::optional<vexilo::AboutWindow> aboutWindow;
     mainWindow.setAnswerWindowMaker([&] { return &answerWindow.emplace(&mainWindow, folder); });
-    mainWindow.setAboutWindowMaker(
-        [&aboutWindow] { return &aboutWindow.emplace(vexilo::FindFlagAbout); });
 
     // The main window, centred; its first activation starts the first round.
     mainWindow.show();

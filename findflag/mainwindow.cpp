@@ -36,7 +36,7 @@ QString folderProblemText(const PictureFolder& folder) {
 
 MainWindow::MainWindow(RandomSource& random, PictureFolder folder)
     : TrainerWindow(QStringLiteral("Vexilo i USNavy v.1.0"), QSize(463, 520), FindFlagVerdict,
-                    QStringLiteral(":/icons/findflag.xpm"))
+                    QStringLiteral(":/icons/findflag.xpm"), FindFlagAbout)
     , m_random(random)
     , m_folder(std::move(folder))
     , m_rounds(random) {

@@ -1,4 +1,3 @@
-#include "aboutwindow.h"
 #include "commandline.h"
 #include "displaycheck.h"
 #include "mainwindow.h"
@@ -8,8 +7,6 @@
 
 #include <QApplication>
 #include <QFile>
-
-#include <optional>
 
 int main(int argc, char* argv[]) {
     // The command line first: what it asks for besides the window needs no
@@ -30,10 +27,6 @@ int main(int argc, char* argv[]) {
     learnflag::useDesktopFont();
 
     learnflag::MainWindow mainWindow(vexilo::PictureFolder::forProgram());
-    // Made when first asked for, as in the trainers.
-    std::optional<vexilo::AboutWindow> aboutWindow;
-    mainWindow.setAboutWindowMaker(
-        [&aboutWindow] { return &aboutWindow.emplace(vexilo::LearnFlagAbout); });
 
     mainWindow.show();
     mainWindow.activateWindow();

@@ -249,12 +249,7 @@ void MainWindow::createMenus() {
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Pomo&c"));
     vexilo::connectGuarded(action(help, QStringLiteral("&O programie"), "aboutAction"),
-                           &QAction::triggered, this, [this] {
-                               if (!m_aboutWindow && m_makeAboutWindow)
-                                   m_aboutWindow = m_makeAboutWindow();
-                               if (m_aboutWindow)
-                                   m_aboutWindow->showAbout();
-                           });
+                           &QAction::triggered, this, [this] { m_about.show(); });
 }
 
 void MainWindow::updateZoomActions() {

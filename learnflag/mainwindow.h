@@ -1,5 +1,6 @@
 #pragma once
 
+#include "aboutwindow.h"
 #include "flagpictures.h"
 #include "materials.h"
 
@@ -14,10 +15,6 @@ class QLabel;
 class QMenu;
 class QPagedPaintDevice;
 class QScrollArea;
-
-namespace vexilo {
-class AboutWindow;
-}
 
 namespace learnflag {
 
@@ -44,13 +41,9 @@ public:
     explicit MainWindow(const vexilo::PictureFolder& folder);
     ~MainWindow() override;
 
-    // The about window that "O programie" shows.
-    void setAboutWindow(vexilo::AboutWindow* aboutWindow) { m_aboutWindow = aboutWindow; }
-    // Or what makes it, as "O programie" is first chosen: its fonts and
-    // glyphs then cost the start-up nothing.
-    void setAboutWindowMaker(std::function<vexilo::AboutWindow*()> make) {
-        m_makeAboutWindow = std::move(make);
-    }
+    // The about window that "O programie" shows, instead of the one made
+    // as it is first chosen.
+    void setAboutWindow(vexilo::AboutWindow* aboutWindow) { m_about.use(aboutWindow); }
 
     Chart* chart() const { return m_chart; }
     // The scroll area; its widget is the ChartView that holds the chart and
@@ -137,8 +130,7 @@ private:
     QAction* m_zoomOut = nullptr;
     QAction* m_zoomReset = nullptr;
     QAction* m_hideNames = nullptr;
-    vexilo::AboutWindow* m_aboutWindow = nullptr;
-    std::function<vexilo::AboutWindow*()> m_makeAboutWindow;
+    vexilo::AboutWindowOnDemand m_about{vexilo::LearnFlagAbout};
     QString m_trainerFolder;
     QString m_pdfFolder;
     // What the class report's dialog proposes: the learners' folder.

@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -27,13 +26,6 @@
 namespace learnflag {
 
 namespace {
-
-// The program's name for its messages, as it was started.
-QByteArray programName(int argc, char* argv[]) {
-    if (argc < 1 || !argv[0])
-        return "learnflag";
-    return QFile::encodeName(QFileInfo(QFile::decodeName(argv[0])).fileName());
-}
 
 void printLine(std::FILE* stream, const QByteArray& program, const QString& text) {
     std::fprintf(stream, "%s: %s\n", program.constData(), text.toLocal8Bit().constData());
@@ -163,7 +155,7 @@ int writeReport(const CommandLine& command, const QByteArray& program, bool outp
 } // namespace
 
 int runWithoutWindow(const CommandLine& command, int argc, char* argv[]) {
-    const QByteArray program = programName(argc, argv);
+    const QByteArray program = vexilo::programName(argc > 0 ? argv[0] : nullptr, "learnflag");
     const bool outputClosed = guardStandardStreams();
     switch (command.action) {
     case CommandLine::Action::Error:

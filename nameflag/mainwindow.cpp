@@ -46,7 +46,7 @@ QString folderErrorText(const PictureFolder& folder) {
 
 MainWindow::MainWindow(RandomSource& random, PictureFolder folder)
     : TrainerWindow(QStringLiteral("Vexilo v.2.0"), QSize(466, 429), NameFlagVerdict,
-                    QStringLiteral(":/icons/nameflag.xpm"))
+                    QStringLiteral(":/icons/nameflag.xpm"), NameFlagAbout)
     , m_random(random)
     , m_folder(std::move(folder))
     , m_rounds(random) {

@@ -100,4 +100,14 @@ void AboutWindow::showAbout() {
     m_okButton->setFocus(Qt::ActiveWindowFocusReason);
 }
 
+AboutWindowOnDemand::~AboutWindowOnDemand() = default;
+
+void AboutWindowOnDemand::show() {
+    if (!m_window) {
+        m_made = std::make_unique<AboutWindow>(*m_texts);
+        m_window = m_made.get();
+    }
+    m_window->showAbout();
+}
+
 } // namespace vexilo

@@ -2,6 +2,8 @@
 
 #include "form.h"
 
+#include <memory>
+
 namespace vexilo {
 
 class Button;
@@ -68,6 +70,26 @@ private:
     WrappedLabel* m_comments;
     Button* m_okButton;
     Label* m_tagLine;
+};
+
+// The about window of a program's main window, made as it is first asked
+// for: a window made at start-up while hidden would cost the start-up its
+// fonts and icon. Lives as long as its owner, the main window.
+class AboutWindowOnDemand {
+public:
+    explicit AboutWindowOnDemand(const AboutTexts& texts)
+        : m_texts(&texts) {}
+    ~AboutWindowOnDemand();
+
+    // Shows this window instead of one made from the texts.
+    void use(AboutWindow* window) { m_window = window; }
+    // Shows the about window, made first if need be.
+    void show();
+
+private:
+    const AboutTexts* m_texts;
+    std::unique_ptr<AboutWindow> m_made;
+    AboutWindow* m_window = nullptr;
 };
 
 } // namespace vexilo

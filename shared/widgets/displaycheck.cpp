@@ -1,5 +1,7 @@
 #include "displaycheck.h"
 
+#include "platform.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QDir>
@@ -130,8 +132,7 @@ QByteArray chosenPlatform(int argc, char* argv[], QByteArray& source) {
 }
 
 void reportNoDisplay(const char* argv0, const QByteArray& why) {
-    const QByteArray program =
-        argv0 ? QFile::encodeName(QFileInfo(QFile::decodeName(argv0)).fileName()) : "vexilo";
+    const QByteArray program = programName(argv0, "vexilo");
     std::fprintf(stderr, "%s: potrzebuje pulpitu graficznego, ale %s\n", program.constData(),
                  why.constData());
 }

@@ -80,6 +80,13 @@ void Form::closeEvent(QCloseEvent* event) {
     guarded([this, event] { closing(*event); });
 }
 
+void Form::moveToScreenCentre(QWidget& window, QSize outer) {
+    const QScreen* where = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect area = where->geometry();
+    window.move(area.left() + (area.width() - outer.width()) / 2,
+                area.top() + (area.height() - outer.height()) / 2);
+}
+
 void Form::setVisible(bool visible) {
     // Placed as it first appears, before it has a native window: a position
     // given then is that of the outer frame, which the window manager
@@ -88,13 +95,7 @@ void Form::setVisible(bool visible) {
     if (visible && !m_placed) {
         m_placed = true;
         if (m_centred) {
-            // The outer window, with the designed frame, in the middle of
-            // the screen.
-            const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
-            const QRect area = where->geometry();
-            const QSize outer = size() + QSize(8, 27);
-            move(area.left() + (area.width() - outer.width()) / 2,
-                 area.top() + (area.height() - outer.height()) / 2);
+            moveToScreenCentre(*this, size() + DesignedFrame);
         } else {
             move(m_outerTopLeft);
         }

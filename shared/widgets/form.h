@@ -37,9 +37,14 @@ class Form : public QWidget {
 public:
     Form(const QString& caption, int clientWidth, int clientHeight);
 
-    // The inside size of a window designed with this outer size: the
-    // designed frame is 8 pixels wide and 27 high in all.
-    static constexpr QSize clientSizeFor(QSize outer) { return outer - QSize(8, 27); }
+    // The frame that the windows are designed with: 8 pixels wide and 27
+    // high in all.
+    static constexpr QSize DesignedFrame{8, 27};
+    // The inside size of a window designed with this outer size.
+    static constexpr QSize clientSizeFor(QSize outer) { return outer - DesignedFrame; }
+    // Moves a top-level window so that its outer frame, of this size, is in
+    // the middle of its screen.
+    static void moveToScreenCentre(QWidget& window, QSize outer);
 
     // Places the window's outer top-left corner here when it is first shown.
     void placeAt(QPoint outerTopLeft);

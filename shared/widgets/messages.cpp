@@ -2,13 +2,13 @@
 
 #include "activation.h"
 #include "events.h"
+#include "form.h"
 #include "platform.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 
 #include <exception>
 
@@ -24,11 +24,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event); // settles the box's size
-        const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
-        const QRect area = where->geometry();
-        const QSize outer = frameGeometry().size(); // the frame, where already known
-        move(area.left() + (area.width() - outer.width()) / 2,
-             area.top() + (area.height() - outer.height()) / 2);
+        // The frame, where already known.
+        Form::moveToScreenCentre(*this, frameGeometry().size());
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -123,6 +124,12 @@ void initPlatform(QApplication& app) {
         watcher = new LocaleWatcher(&app);
         app.installEventFilter(watcher);
     }
+}
+
+QByteArray programName(const char* argv0, const QByteArray& fallback) {
+    if (!argv0)
+        return fallback;
+    return QFile::encodeName(QFileInfo(QFile::decodeName(argv0)).fileName());
 }
 
 QString titleForFile(const QString& executable) {

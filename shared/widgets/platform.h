@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
 #include <QImage>
 #include <QString>
@@ -51,6 +52,11 @@ void installQtTranslation(QCoreApplication& app);
 // every letter after the first in lower case ("/usr/bin/NameFlag.exe" ->
 // "Nameflag").
 QString titleForFile(const QString& executable);
+
+// The program's name for its messages on stderr, as it was started: the
+// file name of argv[0], in the local 8-bit encoding; `fallback` without
+// argv[0].
+QByteArray programName(const char* argv0, const QByteArray& fallback);
 
 // The running program's title, as titleForFile gives it for the program's
 // own file; message boxes carry it.

@@ -15,8 +15,9 @@
 namespace vexilo {
 
 TrainerWindow::TrainerWindow(const QString& caption, QSize outerSize, const VerdictRules& rules,
-                             const QString& iconResource)
+                             const QString& iconResource, const AboutTexts& aboutTexts)
     : Form(caption, clientSizeFor(outerSize).width(), clientSizeFor(outerSize).height())
+    , m_about(aboutTexts)
     , m_verdict(rules) {
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(programIcon(iconResource))));
 }
@@ -48,12 +49,7 @@ void TrainerWindow::addButtons(const QString& exitCaption, QPoint exitAt, QPoint
     m_aboutButton->setObjectName(QStringLiteral("aboutButton"));
     // Opening the about window answers nothing: never held back.
     OneAnswerPerGesture::instance().addFreeControl(m_aboutButton);
-    connectGuarded(m_aboutButton, &QPushButton::clicked, this, [this] {
-        if (!m_aboutWindow && m_makeAboutWindow)
-            m_aboutWindow = m_makeAboutWindow();
-        if (m_aboutWindow)
-            m_aboutWindow->showAbout();
-    });
+    connectGuarded(m_aboutButton, &QPushButton::clicked, this, [this] { m_about.show(); });
 }
 
 void TrainerWindow::showScore() {

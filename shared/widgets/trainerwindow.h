@@ -1,5 +1,6 @@
 #pragma once
 
+#include "aboutwindow.h"
 #include "form.h"
 #include "verdict.h"
 
@@ -10,7 +11,6 @@
 
 namespace vexilo {
 
-class AboutWindow;
 class GlyphButton;
 class Label;
 struct Score;
@@ -27,13 +27,9 @@ struct Score;
 class TrainerWindow : public Form {
     Q_OBJECT
 public:
-    // The about window that the about button shows.
-    void setAboutWindow(AboutWindow* aboutWindow) { m_aboutWindow = aboutWindow; }
-    // Or how to make it, as the about button is first pressed: a window made
-    // at start-up while hidden would cost the start-up its fonts and icon.
-    void setAboutWindowMaker(std::function<AboutWindow*()> make) {
-        m_makeAboutWindow = std::move(make);
-    }
+    // The about window that the about button shows, instead of the one
+    // made from the trainer's texts as the button is first pressed.
+    void setAboutWindow(AboutWindow* aboutWindow) { m_about.use(aboutWindow); }
 
     Label* askedValue() const { return m_values[Asked]; }
     Label* rightValue() const { return m_values[Right]; }
@@ -46,8 +42,9 @@ protected:
     // iconResource: the program's icon (programIcon()), which this window
     // gives the whole program, so that its other windows and its message
     // boxes carry it too.
+    // aboutTexts: what the about window shows.
     TrainerWindow(const QString& caption, QSize outerSize, const VerdictRules& rules,
-                  const QString& iconResource);
+                  const QString& iconResource, const AboutTexts& aboutTexts);
 
     // The score of the run.
     virtual const Score& score() const = 0;
@@ -76,8 +73,7 @@ private:
     std::array<Label*, 4> m_values{};
     GlyphButton* m_exitButton = nullptr;
     GlyphButton* m_aboutButton = nullptr;
-    AboutWindow* m_aboutWindow = nullptr;
-    std::function<AboutWindow*()> m_makeAboutWindow;
+    AboutWindowOnDemand m_about;
     VerdictOnce m_verdict;
 };
 

@@ -1354,6 +1354,36 @@ class DesktopTestCase(unittest.TestCase):
         self.addCleanup(app.kill)
         return app
 
+    def start_trainer(self, name, main_title, round_pattern):
+        """Starts a trainer (a name or a path, as start_program takes it)
+        and waits for its first activation and round; returns the program,
+        its main window (active) and the round's event as matched by
+        round_pattern."""
+        app = self.start_program(name)
+        main = app.window(main_title)
+        app.wait_event(r"^activate$")
+        first = app.wait_event(round_pattern)
+        main.wait_active()
+        return app, main, first
+
+    def open_by_key(self, app, key, title):
+        """Presses the key (an access key such as "alt+o") and waits until
+        the program's window of that title pattern is active; returns it."""
+        self.desktop.key(key)
+        return app.window(title).wait_active()
+
+    def check_returns_keep_the_round(self, app, main, returns, new_round):
+        """From another application back to the main window, which was the
+        program's focused window, each way of `returns` (name -> function):
+        the main window is active again and no event of new_round comes."""
+        for how, come_back in returns.items():
+            with self.subTest(how):
+                other = self.start_other_application()
+                other.wait_active()
+                come_back()
+                main.wait_active()
+                app.assert_no_event(new_round)
+
     def close_box(self, app, title, text=None, pattern=None, key="Return"):
         """Waits for the program's next message box with this title, checks
         its text (equal to `text`, or matching `pattern`), closes it with the

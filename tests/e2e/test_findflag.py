@@ -46,10 +46,14 @@ def missing_picture_report(path):
 Round = namedtuple("Round", "target place")
 
 
+def round_of(m):
+    """The target and place of a round event matched by ROUND."""
+    return Round(int(m.group(1)), int(m.group(2)))
+
+
 def next_round(app):
     """Waits for the next round; returns its target and place."""
-    m = app.wait_event(ROUND)
-    return Round(int(m.group(1)), int(m.group(2)))
+    return round_of(app.wait_event(ROUND))
 
 
 def place_centre(k):
@@ -111,12 +115,8 @@ class FindflagTest(desktop.DesktopTestCase):
     def start(self, name="findflag"):
         """Starts the program and waits for its first round; returns the
         program, its main window (active) and the round."""
-        app = self.start_program(name)
-        main = app.window(MAIN_TITLE)
-        app.wait_event(r"^activate$")
-        first = next_round(app)
-        main.wait_active()
-        return app, main, first
+        app, main, first = self.start_trainer(name, MAIN_TITLE, ROUND)
+        return app, main, round_of(first)
 
     def wrong_click(self, app, main, right):
         """Clicks a place other than `right`; waits for the judgement and the
@@ -131,8 +131,7 @@ class FindflagTest(desktop.DesktopTestCase):
         return app.window(ANSWER_TITLE).wait_active()
 
     def open_about(self, app, main, current):
-        self.desktop.key("alt+o")
-        return app.window(ABOUT_TITLE).wait_active()
+        return self.open_by_key(app, "alt+o", ABOUT_TITLE)
 
     def click_title_bar_beside(self, window, cover):
         """Clicks the window's title bar where `cover` leaves it free,
@@ -257,18 +256,13 @@ class FindflagTest(desktop.DesktopTestCase):
 
     def test_back_from_another_application(self):
         # The main window was the program's focused window: the round stays.
-        app, main, _ = self.start()
-        for come_back in (main.activate, main.click_title_bar):
-            other = self.start_other_application()
-            other.wait_active()
-            come_back()
-            main.wait_active()
-            app.assert_no_event(NEW_ROUND)
+        app, main, current = self.start()
+        returns = {"task bar": main.activate, "title bar": main.click_title_bar}
+        self.check_returns_keep_the_round(app, main, returns, NEW_ROUND)
         self.assertEqual(app.count(r"^round"), 1)
 
         # The about window was: the return sets up a round.
-        self.desktop.key("alt+o")
-        app.window(ABOUT_TITLE).wait_active()
+        self.open_about(app, main, current)
         other = self.start_other_application()
         other.wait_active()
         app.assert_no_event(NEW_ROUND)

@@ -92,12 +92,8 @@ class NameflagTest(desktop.DesktopTestCase):
     def start(self):
         """Starts the program and waits for its first round; returns the
         program, its main window (active) and the first target."""
-        app = self.start_program("nameflag")
-        main = app.window(MAIN_TITLE)
-        app.wait_event(r"^activate$")
-        target = int(app.wait_event(ROUND).group(1))
-        main.wait_active()
-        return app, main, target
+        app, main, first = self.start_trainer("nameflag", MAIN_TITLE, ROUND)
+        return app, main, int(first.group(1))
 
     def judged(self, app, k, target):
         """Waits for the judgement of answer button k in a round of `target`
@@ -108,8 +104,7 @@ class NameflagTest(desktop.DesktopTestCase):
             self.close_box(app, "Error", WRONG_PREFIX + CAPTIONS[target - 1])
 
     def open_about(self, app):
-        self.desktop.key("alt+o")
-        return app.window(ABOUT_TITLE).wait_active()
+        return self.open_by_key(app, "alt+o", ABOUT_TITLE)
 
     # Start-up
 
@@ -171,13 +166,7 @@ class NameflagTest(desktop.DesktopTestCase):
             "title bar": main.click_title_bar,
             "click into the window": lambda: main.click(*NO_CONTROL),
         }
-        for how, come_back in returns.items():
-            with self.subTest(how):
-                other = self.start_other_application()
-                other.wait_active()
-                come_back()
-                main.wait_active()
-                app.assert_no_event(NEW_ROUND)
+        self.check_returns_keep_the_round(app, main, returns, NEW_ROUND)
         self.assertEqual(app.count(r"^round"), 1)
 
     def test_click_into_the_main_window_after_about_and_another_application_sets_up_a_round(self):

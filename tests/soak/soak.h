@@ -298,4 +298,83 @@ inline int flagShown(const QImage& picture) {
     return -2;
 }
 
+// What both long runs do before their drill: the program's platform set-up,
+// quiet offscreen warnings, memory kept.
+inline void prepare() {
+    vexilo::initPlatform(*qApp);
+    quietOffscreenWarnings();
+    keepFreedMemory();
+}
+
+// The course of a long run, the same for both programs: this many answers,
+// one in WrongOneIn of them wrong, a visit to the about window every
+// AboutEvery answers (left by its OK button every other time), and for
+// `missingFor` answers of every MissingEvery one picture missing, another
+// each time. The resident size after the first SettledAfter answers and at
+// the end may differ by GrowthLimitKb at most.
+class Course {
+public:
+    static constexpr int NormalAnswers = 100000;
+    static constexpr int WrongOneIn = 50;
+    static constexpr int AboutEvery = 1000;
+    static constexpr int MissingEvery = 10000;
+    static constexpr int MissingFrom = 2000; // within each MissingEvery answers
+    static constexpr int SettledAfter = 1000;
+    static constexpr long GrowthLimitKb = 4 * 1024;
+
+    // The picture missing in the n-th stretch is that of catalogue index
+    // (n * missingStride + missingFirst) modulo the flag count.
+    Course(int missingFor, int missingStride, int missingFirst)
+        : m_missingFor(missingFor)
+        , m_missingStride(missingStride)
+        , m_missingFirst(missingFirst) {}
+
+    int answers() const { return m_answers; }
+    // Before answer i: takes a picture away or puts it back, as the course
+    // says.
+    void changePictures(int i, PictureFolder& pictures) const {
+        if (i % MissingEvery == MissingFrom)
+            pictures.remove(
+                vexilo::FlagCatalogue[(i / MissingEvery * m_missingStride + m_missingFirst) %
+                                      vexilo::FlagCount]
+                    .picturePath());
+        else if (i % MissingEvery == MissingFrom + m_missingFor)
+            pictures.restore();
+    }
+    // Whether the user gives answer i right, by the user's own generator.
+    static bool answersRight(std::mt19937& user) { return user() % WrongOneIn != 0; }
+    // Whether the about window is visited before answer i, and whether
+    // that visit ends with its OK button rather than with the answer.
+    static bool visitsAbout(int i) { return i % AboutEvery == AboutEvery / 2; }
+    static bool leavesAboutByOk(int i) { return i / AboutEvery % 2 == 0; }
+
+    // After answer i: notes the resident size once the run has settled.
+    void answered(int i) {
+        if (i + 1 == SettledAfter)
+            m_settledKb = residentKb();
+    }
+    // At the end of the drill: the resident size then.
+    void ended() { m_endKb = residentKb(); }
+    long settledKb() const { return m_settledKb; }
+    long endKb() const { return m_endKb; }
+    // The resident size has not grown by more than the limit since the run
+    // settled (where that size means something).
+    void checkGrowth() const {
+        if (!ResidentSizeMeansSomething)
+            return;
+        QVERIFY(m_settledKb > 0 && m_endKb > 0);
+        QVERIFY2(
+            m_endKb - m_settledKb <= GrowthLimitKb,
+            qPrintable(QStringLiteral("resident size grew by %1 KiB").arg(m_endKb - m_settledKb)));
+    }
+
+private:
+    int m_answers = answersToGive(NormalAnswers);
+    int m_missingFor;
+    int m_missingStride;
+    int m_missingFirst;
+    long m_settledKb = 0;
+    long m_endKb = 0;
+};
+
 } // namespace soak

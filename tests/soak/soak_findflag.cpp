@@ -20,20 +20,6 @@ using findflag::PlaceCount;
 
 namespace {
 
-// The run: this many clicks, one in WrongOneIn of them wrong (each opens or
-// updates the answer window), an about-window visit every AboutEvery
-// clicks, and for MissingFor clicks of every MissingEvery one picture
-// missing.
-constexpr int NormalAnswers = 100000;
-constexpr int WrongOneIn = 50;
-constexpr int AboutEvery = 1000;
-constexpr int MissingEvery = 10000;
-constexpr int MissingFrom = 2000; // within each MissingEvery clicks
-constexpr int MissingFor = 500;
-// Resident size after the first clicks, and how far it may grow.
-constexpr int SettledAfter = 1000;
-constexpr long GrowthLimitKb = 4 * 1024;
-
 // Which window of the program had the focus last, as the main window's
 // activation rule counts them.
 enum class Focused { Main, Answer, About };
@@ -63,13 +49,13 @@ private Q_SLOTS:
 };
 
 void SoakFindFlag::initTestCase() {
-    initPlatform(*qApp);
-    soak::quietOffscreenWarnings();
-    soak::keepFreedMemory();
+    soak::prepare();
 }
 
 void SoakFindFlag::longDrill() {
-    const int Answers = soak::answersToGive(NormalAnswers);
+    // The common course; a picture missing for 500 answers of each stretch.
+    soak::Course course(500, 5, 3);
+    const int Answers = course.answers();
     QTemporaryDir data;
     QVERIFY(data.isValid());
     // Of the boxes' own size, so that nothing is stretched: nine loads a click
@@ -207,14 +193,10 @@ void SoakFindFlag::longDrill() {
     }
 
     std::mt19937 user(11); // what the user does next
-    long settledKb = 0;
     for (int i = 0; i < Answers; ++i) {
-        if (i % MissingEvery == MissingFrom)
-            pictures.remove(FlagCatalogue[(i / MissingEvery * 5 + 3) % FlagCount].picturePath());
-        else if (i % MissingEvery == MissingFrom + MissingFor)
-            pictures.restore();
+        course.changePictures(i, pictures);
 
-        if (i % AboutEvery == AboutEvery / 2) {
+        if (soak::Course::visitsAbout(i)) {
             if (pressIntoMain(mainWindow.aboutButton())) {
                 const std::vector<Round> taken = takeRounds();
                 QCOMPARE(taken.size(), std::size_t(1));
@@ -223,7 +205,7 @@ void SoakFindFlag::longDrill() {
             QVERIFY(soak::settleUntil([&] { return aboutWindow.isActiveWindow(); }));
             focused = Focused::About;
             // OK, or the next click goes straight into the main window.
-            if (i / AboutEvery % 2 == 0)
+            if (soak::Course::leavesAboutByOk(i))
                 QVERIFY(putAway(aboutWindow, aboutWindow.okButton()));
         }
 
@@ -231,7 +213,7 @@ void SoakFindFlag::longDrill() {
         // against the round on screen: the main window takes the focus
         // without a round of its own.
         const Round judged = onScreen;
-        const bool answerRight = user() % WrongOneIn != 0;
+        const bool answerRight = soak::Course::answersRight(user);
         const int k = answerRight ? judged.place : judged.place % PlaceCount + 1;
         const bool answerWasOpen = answerWindow.isVisible();
         pressIntoMain(mainWindow.place(k));
@@ -271,11 +253,10 @@ void SoakFindFlag::longDrill() {
         for (int place = 1; place <= PlaceCount; ++place)
             QCOMPARE(soak::flagShown(mainWindow.place(place)->picture()), shown[place - 1]);
 
-        if (i + 1 == SettledAfter)
-            settledKb = soak::residentKb();
+        course.answered(i);
     }
     QCoreApplication::processEvents();
-    const long endKb = soak::residentKb();
+    course.ended();
 
     soak::checkScore(mainWindow, right, wrong, Answers);
     const QString percent = mainWindow.percentValue()->caption();
@@ -303,12 +284,9 @@ void SoakFindFlag::longDrill() {
     qInfo("%d clicks (%lld right, %lld wrong), %lld rounds, %d activations, %lld folder "
           "messages, %lld error reports; resident %ld KiB after %d clicks, %ld KiB at the end",
           Answers, qlonglong(right), qlonglong(wrong), qlonglong(rounds), activations,
-          qlonglong(folderMessages), qlonglong(errorReports), settledKb, SettledAfter, endKb);
-    if (!soak::ResidentSizeMeansSomething)
-        return;
-    QVERIFY(settledKb > 0 && endKb > 0);
-    QVERIFY2(endKb - settledKb <= GrowthLimitKb,
-             qPrintable(QStringLiteral("resident size grew by %1 KiB").arg(endKb - settledKb)));
+          qlonglong(folderMessages), qlonglong(errorReports), course.settledKb(),
+          soak::Course::SettledAfter, course.endKb());
+    course.checkGrowth();
 }
 
 QTEST_MAIN(SoakFindFlag)

@@ -14,19 +14,6 @@ using nameflag::MainWindow;
 
 namespace {
 
-// The run: this many answers, one in WrongOneIn of them wrong (each wrong
-// answer opens its box), an about-window visit every AboutEvery answers,
-// and for MissingFor answers of every MissingEvery one picture missing.
-constexpr int NormalAnswers = 100000;
-constexpr int WrongOneIn = 50;
-constexpr int AboutEvery = 1000;
-constexpr int MissingEvery = 10000;
-constexpr int MissingFrom = 2000; // within each MissingEvery answers
-constexpr int MissingFor = 1000;
-// Resident size after the first answers, and how far it may grow.
-constexpr int SettledAfter = 1000;
-constexpr long GrowthLimitKb = 4 * 1024;
-
 int catalogueIndexOf(int nameIndex) {
     return int(&entryByNameIndex(nameIndex) - FlagCatalogue.data());
 }
@@ -47,13 +34,13 @@ private Q_SLOTS:
 };
 
 void SoakNameFlag::initTestCase() {
-    initPlatform(*qApp);
-    soak::quietOffscreenWarnings();
-    soak::keepFreedMemory();
+    soak::prepare();
 }
 
 void SoakNameFlag::longDrill() {
-    const int Answers = soak::answersToGive(NormalAnswers);
+    // The common course; a picture missing for 1000 answers of each stretch.
+    soak::Course course(1000, 7, 0);
+    const int Answers = course.answers();
     QTemporaryDir data;
     QVERIFY(data.isValid());
     // A little larger than the picture box (209 x 121): each is shrunk to fit it.
@@ -115,18 +102,14 @@ void SoakNameFlag::longDrill() {
     QCOMPARE(rounds, 1);
 
     std::mt19937 user(7); // what the user does next
-    long settledKb = 0;
     for (int i = 0; i < Answers; ++i) {
-        if (i % MissingEvery == MissingFrom)
-            pictures.remove(FlagCatalogue[(i / MissingEvery * 7) % FlagCount].picturePath());
-        else if (i % MissingEvery == MissingFrom + MissingFor)
-            pictures.restore();
+        course.changePictures(i, pictures);
 
-        if (i % AboutEvery == AboutEvery / 2) {
+        if (soak::Course::visitsAbout(i)) {
             QTest::mouseClick(mainWindow.aboutButton(), Qt::LeftButton);
             QVERIFY(soak::settleUntil([&] { return aboutWindow.isActiveWindow(); }));
             aboutFocused = true;
-            if (i / AboutEvery % 2 == 0) {
+            if (soak::Course::leavesAboutByOk(i)) {
                 // OK: the main window takes the focus back and sets up a round.
                 QTest::mouseClick(aboutWindow.okButton(), Qt::LeftButton);
                 ++activations;
@@ -143,7 +126,7 @@ void SoakNameFlag::longDrill() {
         // against the flag on screen: the main window takes the focus
         // without a round of its own.
         judged = target;
-        const bool answerRight = user() % WrongOneIn != 0;
+        const bool answerRight = soak::Course::answersRight(user);
         const int k = answerRight ? judged : judged % FlagCount + 1;
         QTest::mouseClick(mainWindow.answerButton(k), Qt::LeftButton);
         if (aboutFocused) {
@@ -158,11 +141,10 @@ void SoakNameFlag::longDrill() {
         QCOMPARE(mainWindow.rounds().targetIndex(), target);
         QCOMPARE(soak::flagShown(mainWindow.picture()->picture()), shown);
 
-        if (i + 1 == SettledAfter)
-            settledKb = soak::residentKb();
+        course.answered(i);
     }
     QCoreApplication::processEvents();
-    const long endKb = soak::residentKb();
+    course.ended();
 
     soak::checkScore(mainWindow, right, wrong, Answers);
     const QString percent = mainWindow.percentValue()->caption();
@@ -191,13 +173,9 @@ void SoakNameFlag::longDrill() {
 
     qInfo("%d answers (%lld right, %lld wrong), %lld folder boxes; resident %ld KiB after %d "
           "answers, %ld KiB at the end",
-          Answers, qlonglong(right), qlonglong(wrong), qlonglong(folderBoxes), settledKb,
-          SettledAfter, endKb);
-    if (!soak::ResidentSizeMeansSomething)
-        return;
-    QVERIFY(settledKb > 0 && endKb > 0);
-    QVERIFY2(endKb - settledKb <= GrowthLimitKb,
-             qPrintable(QStringLiteral("resident size grew by %1 KiB").arg(endKb - settledKb)));
+          Answers, qlonglong(right), qlonglong(wrong), qlonglong(folderBoxes), course.settledKb(),
+          soak::Course::SettledAfter, course.endKb());
+    course.checkGrowth();
 }
 
 QTEST_MAIN(SoakNameFlag)

@@ -4,9 +4,12 @@
 #include "platform.h"
 #include "widgettest.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QScreen>
 #include <QTest>
+
+#include <optional>
 
 using namespace vexilo;
 
@@ -25,6 +28,8 @@ private Q_SLOTS:
     void escape_data();
     void escape();
     void showingAgain();
+    void madeOnDemand_data();
+    void madeOnDemand();
 };
 
 void TestAboutWindow::initTestCase() {
@@ -203,6 +208,56 @@ void TestAboutWindow::showingAgain() {
     QVERIFY(box.isHidden());
     box.showAbout();
     QCOMPARE(box.pos(), QPoint(40, 50));
+}
+
+void TestAboutWindow::madeOnDemand_data() {
+    QTest::addColumn<const AboutTexts*>("texts");
+    QTest::addColumn<bool>("given");
+    for (const AboutTexts* texts : {&FindFlagAbout, &NameFlagAbout, &LearnFlagAbout}) {
+        const QString caption = QString::fromUtf16(texts->caption);
+        QTest::addRow("%s, made", qPrintable(caption)) << texts << false;
+        QTest::addRow("%s, given", qPrintable(caption)) << texts << true;
+    }
+}
+
+void TestAboutWindow::madeOnDemand() {
+    // Nothing made before the first show(); then one window of these texts,
+    // the same at every show(), gone with its owner. A window given with
+    // use() is shown instead, and none is made.
+    QFETCH(const AboutTexts*, texts);
+    QFETCH(bool, given);
+    const auto aboutWindows = [] {
+        QList<AboutWindow*> found;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* about = qobject_cast<AboutWindow*>(widget))
+                found.append(about);
+        return found;
+    };
+    QCOMPARE(aboutWindows().size(), 0);
+    {
+        std::optional<AboutWindow> own;
+        AboutWindowOnDemand about(*texts);
+        if (given)
+            about.use(&own.emplace(*texts));
+        const QList<AboutWindow*> before = aboutWindows();
+        QCOMPARE(before.size(), given ? 1 : 0);
+        AboutWindow* first = nullptr;
+        for (int time = 1; time <= 2; ++time) {
+            about.show();
+            const QList<AboutWindow*> shown = aboutWindows();
+            QCOMPARE(shown.size(), 1);
+            if (given)
+                QCOMPARE(shown.first(), &*own);
+            if (!first)
+                first = shown.first();
+            QCOMPARE(shown.first(), first);
+            QVERIFY(QTest::qWaitForWindowActive(first));
+            QCOMPARE(first->windowTitle(), QString::fromUtf16(texts->caption));
+            first->okButton()->click();
+            QVERIFY(first->isHidden());
+        }
+    }
+    QCOMPARE(aboutWindows().size(), 0);
 }
 
 QTEST_MAIN(TestAboutWindow)

@@ -19,6 +19,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -1110,27 +1111,39 @@ void TestLearnFlag::aboutWindow() {
 }
 
 void TestLearnFlag::aboutWindowMadeWhenAsked() {
-    // As main() puts it: made by the maker when "O programie" is first
-    // chosen, and the same window every time after.
-    MainWindow window{PictureFolder(m_data.path())};
-    std::optional<AboutWindow> about;
-    int made = 0;
-    window.setAboutWindowMaker([&] {
-        ++made;
-        return &about.emplace(LearnFlagAbout);
-    });
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(made, 0);
-    QAction* action = window.findChild<QAction*>(QStringLiteral("aboutAction"));
-    for (int time = 1; time <= 2; ++time) {
-        action->trigger();
-        QCOMPARE(made, 1);
-        QVERIFY(QTest::qWaitForWindowActive(&*about));
-        QCOMPARE(about->version()->caption(), QStringLiteral("v." VEXILO_VERSION));
-        about->okButton()->click();
-        QVERIFY(about->isHidden());
+    // Made when "O programie" is first chosen, and the same window every
+    // time after; gone with the main window.
+    const auto aboutWindows = [] {
+        QList<AboutWindow*> found;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* about = qobject_cast<AboutWindow*>(widget))
+                found.append(about);
+        return found;
+    };
+    QCOMPARE(aboutWindows().size(), 0);
+    {
+        MainWindow window{PictureFolder(m_data.path())};
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(aboutWindows().size(), 0);
+        QAction* action = window.findChild<QAction*>(QStringLiteral("aboutAction"));
+        AboutWindow* first = nullptr;
+        for (int time = 1; time <= 2; ++time) {
+            action->trigger();
+            const QList<AboutWindow*> made = aboutWindows();
+            QCOMPARE(made.size(), 1);
+            AboutWindow* about = made.first();
+            if (!first)
+                first = about;
+            QCOMPARE(about, first);
+            QVERIFY(QTest::qWaitForWindowActive(about));
+            QCOMPARE(about->windowTitle(), QStringLiteral("O programie"));
+            QCOMPARE(about->version()->caption(), QStringLiteral("v." VEXILO_VERSION));
+            about->okButton()->click();
+            QVERIFY(about->isHidden());
+        }
     }
+    QCOMPARE(aboutWindows().size(), 0);
 }
 
 void TestLearnFlag::closing() {
