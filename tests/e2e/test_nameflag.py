@@ -301,7 +301,10 @@ class NameflagTest(desktop.DesktopTestCase):
         app.wait_event(rf"^answer {k} wrong$")
         app.wait_event(message("Error", WRONG_PREFIX + CAPTIONS[target - 1]))
         box = app.window(r"^Error$").wait_active()
-        app.wait_event(r"^second input$")
+        # The second Enter is held back wherever it lands ("second input");
+        # pressed while the window manager hands the focus to the box, it
+        # may also reach no window at all. Either way it answers nothing and
+        # closes nothing.
         app.assert_no_event(r"^(answer|message closed|activate|round)")
         self.assertTrue(box.is_active(), "the box that the answer opened lost the focus")
         self.desktop.screenshot("nameflag-wrong-double-enter")
