@@ -892,6 +892,24 @@ class Desktop:
             self.run(["xdotool", "keyup", key])
             self._last_press = time.monotonic()
 
+    def modified_key(self, modifier, key):
+        """A key with a modifier as a person presses it (alt, then k a
+        moment later), not as one chord of xdotool's, whose keys come
+        milliseconds apart. Qt's bridge to the accessibility bus holds each
+        key event back until the bus has seen it, but not a shortcut: on a
+        busy machine the held modifier would come after the shortcut that it
+        belongs to, seen as a modifier pressed alone (which closes the menu
+        that Alt+letter has just opened)."""
+        self._pace()
+        self._wait_focus_settled(f"keys {modifier}+{key}")
+        self.run(["xdotool", "keydown", "--clearmodifiers", modifier])
+        try:
+            time.sleep(PACE)
+            self.run(["xdotool", "key", key])
+        finally:
+            self.run(["xdotool", "keyup", modifier])
+            self._last_press = time.monotonic()
+
     def _wait_focus_settled(self, before):
         wait_until(self.settled_active_window, TIMEOUT,
                    f"the input focus to be in the active window before {before}",

@@ -127,7 +127,7 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
         for title, (keys, first_item) in MENUS.items():
             with self.subTest(title):
                 window.wait_active()
-                self.desktop.key(keys)
+                self.desktop.modified_key(*keys.split("+"))
                 self.assertEqual(atspi.wait_until(open_menus, f"a menu to open on {keys}"),
                                  [title])
                 self.assertEqual(popup(title).children[0].name, first_item)
@@ -207,7 +207,10 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
         # in Polish. Opened from the File menu and cancelled: nothing drawn.
         app = self.start_program("learnflag")
         window = app.window(MAIN_TITLE).wait_active()
-        self.desktop.key("alt+p", "r")
+        self.desktop.modified_key("alt", "p")
+        self.application(app).find(role="menu item",
+                                   name="Zapisz sprawdzian jako PDF\N{HORIZONTAL ELLIPSIS}")
+        self.desktop.key("r")
         dialog = self.window(app, "Sprawdzian")
         self.save_tree(dialog, "a11y-learnflag-test-dialog")
         count = dialog.find(role="spin button", name="Liczba flag:")
@@ -268,7 +271,7 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
         # pages may be chosen, its options shown, then cancelled.
         app = self.start_program("learnflag")
         window = app.window(MAIN_TITLE).wait_active()
-        self.desktop.key("alt+p")
+        self.desktop.modified_key("alt", "p")
         self.application(app).find(role="menu item", name="Drukuj fiszki\N{HORIZONTAL ELLIPSIS}")
         self.desktop.key("f")
         dialog = self.window(app, "Drukowanie")
