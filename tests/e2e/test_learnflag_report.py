@@ -132,12 +132,17 @@ class ReportTest(unittest.TestCase):
         self.assertIn("Uczniów: 3.", flat)
         for name in ("Ala Kowalska", "Żaneta Łęcka", "Kuba Nowak"):
             self.assertEqual(flat.count(name), 1, name)
-        # The files not read are named in the report too (a long path broken
-        # over lines at a slash), and nothing set aside or of another kind
-        # is read.
+        # The files not read are named in the report too, and nothing set
+        # aside or of another kind is read. A long path is broken over lines
+        # at a slash, and pdftotext may read the reason's first line between
+        # its pieces: each folder and the name, in order.
         unbroken = "".join(text.split())
         for file in unreadable:
-            self.assertIn("".join(file.split()), unbroken)
+            at = 0
+            for part in filter(None, file.split("/")):
+                found = unbroken.find(part, at)
+                self.assertGreaterEqual(found, 0, f"{part} of {file}")
+                at = found + len(part)
         self.assertNotIn("odlozony", flat)
 
         layout = pdf_text(pdf, layout=True)
