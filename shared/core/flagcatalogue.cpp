@@ -22,12 +22,30 @@ constexpr std::array<const FlagEntry*, FlagCount> inOrder(const std::array<FlagK
 constexpr auto ByFindIndex = inOrder(FindOrder);
 constexpr auto ByNameIndex = inOrder(NameOrder);
 
-// The catalogue is written in findflag's order, and each order holds every
-// flag once.
-static_assert([] {
-    for (int k = 0; k < FlagCount; ++k)
-        if (ByFindIndex[k] != &FlagCatalogue[k] || !ByNameIndex[k])
+// The catalogue is written in findflag's order (its groups one after
+// another as FindOrder has them), and each order names every group once, so
+// that it holds every flag once. (Told from the groups, not by comparing
+// the orders' addresses, which a sanitizing build does not compare while
+// compiling.)
+template <std::size_t N> constexpr bool namesEveryGroupOnce(const std::array<FlagKind, N>& order) {
+    for (const FlagKind group : {FlagKind::Numeral, FlagKind::Substitute, FlagKind::Special}) {
+        int times = 0;
+        for (const FlagKind g : order)
+            times += g == group;
+        if (times != 1)
             return false;
+    }
+    return N == 3;
+}
+static_assert(namesEveryGroupOnce(FindOrder) && namesEveryGroupOnce(NameOrder));
+static_assert([] {
+    std::size_t g = 0;
+    for (const FlagEntry& e : FlagCatalogue) {
+        while (g < FindOrder.size() && FindOrder[g] != e.group())
+            ++g;
+        if (g == FindOrder.size())
+            return false;
+    }
     return true;
 }());
 
