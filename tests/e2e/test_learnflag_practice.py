@@ -13,6 +13,8 @@ screenshots learnflag-practice-* are for the eye.
 import glob
 import json
 import os
+import re
+import subprocess
 import shutil
 import signal
 import tempfile
@@ -53,7 +55,15 @@ class PracticeTest(desktop.DesktopTestCase):
                 self.skipTest(message)
             # The day moved, the clocks that time the program's own waits
             # left alone.
-            env.update(LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME=f"@{day} 10:00:00",
+            # A program built with AddressSanitizer wants its runtime first
+            # of the libraries preloaded.
+            preload = [FAKETIME_LIBRARY]
+            ldd = subprocess.run(["ldd", os.path.join(os.environ.get("VEXILO_BIN", ""), "learnflag")],
+                                 capture_output=True, text=True).stdout
+            asan = re.search(r"\blibasan\.so\S* => (\S+)", ldd)
+            if asan:
+                preload.insert(0, asan.group(1))
+            env.update(LD_PRELOAD=":".join(preload), FAKETIME=f"@{day} 10:00:00",
                        FAKETIME_DONT_FAKE_MONOTONIC="1", FAKETIME_NO_CACHE="1")
         app = self.start_program("learnflag", env=env)
         main = app.window(MAIN_TITLE)
