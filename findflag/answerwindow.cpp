@@ -3,9 +3,9 @@
 #include "activation.h"
 #include "controls.h"
 #include "flagcatalogue.h"
+#include "fonts.h"
 #include "messages.h"
 #include "picturebox.h"
-#include "platform.h"
 
 #include <QCloseEvent>
 
@@ -25,7 +25,7 @@ AnswerWindow::AnswerWindow(QWidget* mainWindow, PictureFolder folder)
     m_picture->setAccessibleName(QStringLiteral("Flaga"));
     m_flagName = new Panel(this, 24, 8, 329, 41);
     m_flagName->setObjectName(QStringLiteral("flagName"));
-    m_flagName->setFont(pixelFont(QString::fromUtf16(SansSerif), Pt17, true));
+    m_flagName->setFont(pixelFont(QString::fromUtf16(SansSerif), PixelsFor17pt, true));
     m_okButton = new GlyphButton(this, ButtonGlyph::OK, QStringLiteral("OK"), 160, 320);
     m_okButton->setObjectName(QStringLiteral("okButton"));
     connectGuarded(m_okButton, &QPushButton::clicked, this, [this] { hide(); });

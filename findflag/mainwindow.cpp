@@ -5,10 +5,10 @@
 #include "controls.h"
 #include "events.h"
 #include "flagcatalogue.h"
+#include "fonts.h"
 #include "messages.h"
 #include "oneanswer.h"
 #include "picturebox.h"
-#include "platform.h"
 #include "randomsource.h"
 
 #include <QKeyEvent>
@@ -51,7 +51,7 @@ MainWindow::MainWindow(RandomSource& random, PictureFolder folder)
     }
 
     m_searchLabel = new Label(this, 8, 22, QStringLiteral("SZUKAMY:"),
-                              pixelFont(QString::fromUtf16(SansSerif), Pt14, true));
+                              pixelFont(QString::fromUtf16(SansSerif), PixelsFor14pt, true));
     m_searchLabel->setObjectName(QStringLiteral("searchLabel"));
 
     // The frames of the four score lines.
@@ -64,7 +64,7 @@ MainWindow::MainWindow(RandomSource& random, PictureFolder folder)
 
     m_targetName = new Panel(this, 120, 8, 313, 41);
     m_targetName->setObjectName(QStringLiteral("targetName"));
-    m_targetName->setFont(pixelFont(QString::fromUtf16(SansSerif), Pt14, true));
+    m_targetName->setFont(pixelFont(QString::fromUtf16(SansSerif), PixelsFor14pt, true));
 
     addButtons(QString::fromUtf8("&Wyjdź"), QPoint(368, 456), QPoint(288, 456));
 

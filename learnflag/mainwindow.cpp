@@ -14,6 +14,7 @@
 #include "likeness.h"
 #include "messages.h"
 #include "platform.h"
+#include "programtitle.h"
 #include "reportdialog.h"
 #include "reportpages.h"
 #include "serieswindow.h"

@@ -5,7 +5,8 @@
 #include "documents.h"
 #include "flagpictures.h"
 #include "picturefolder.h"
-#include "platform.h"
+#include "programtitle.h"
+#include "qttranslation.h"
 #include "reportpages.h"
 #include "systemerror.h"
 

@@ -2,6 +2,7 @@
 
 #include "activation.h"
 #include "controls.h"
+#include "fonts.h"
 #include "messages.h"
 #include "picturebox.h"
 #include "platform.h"
@@ -65,7 +66,7 @@ AboutWindow::AboutWindow(const AboutTexts& texts)
     : Form(QString::fromUtf16(texts.caption), 298, 213)
     , m_texts(texts) {
     setDialogBorder();
-    const QFont large = pixelFont(QString::fromUtf16(texts.largeFont), Pt14);
+    const QFont large = pixelFont(QString::fromUtf16(texts.largeFont), PixelsFor14pt);
 
     m_panel = new Panel(this, 8, 8, 281, 161);
     m_panel->setBevels(BevelCut::Lowered, BevelCut::Raised);
@@ -83,7 +84,7 @@ AboutWindow::AboutWindow(const AboutTexts& texts)
     if (texts.escapeCloses)
         setCancelButton(m_okButton);
     m_tagLine = new Label(m_panel, texts.tagLineLeft, 136, QString::fromUtf16(texts.tagLine),
-                          pixelFont(QString::fromUtf16(SansSerif), Pt10));
+                          pixelFont(QString::fromUtf16(SansSerif), PixelsFor10pt));
 
     connectGuarded(m_okButton, &QPushButton::clicked, this, [this] {
         if (m_texts.okCloses)

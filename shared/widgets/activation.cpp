@@ -139,7 +139,7 @@ void ActivationTracker::focusWindowChanged(QWindow* window) {
     // window system delivers only now.
     m_pending = true;
     m_pendingFrom = before;
-    m_pendingSerial = sendNote();
+    m_pendingSerial = startRoundTrip();
 }
 
 void ActivationTracker::windowTakesFocus(QWidget* window) {
@@ -151,7 +151,7 @@ void ActivationTracker::windowTakesFocus(QWidget* window) {
         m_onActivate();
 }
 
-quint32 ActivationTracker::sendNote() {
+quint32 ActivationTracker::startRoundTrip() {
     const quint32 serial = ++m_serial;
     m_buttonHeld = false;
     xcb_connection_t* connection = xConnection();
@@ -213,7 +213,7 @@ void ActivationTracker::inputHandled(quint32 serial) {
         // one on its frame: asked again until the button is up.
         QTimer::singleShot(ButtonHeldRetryMs, this, [this, serial] {
             if (serial == m_pendingSerial && m_pending)
-                m_pendingSerial = sendNote();
+                m_pendingSerial = startRoundTrip();
         });
         return;
     }

@@ -100,7 +100,7 @@ private:
     // A note through the window system: inputHandled() runs once the input
     // that came before it has been handled. Reads whether a mouse button is
     // held as it is sent (m_buttonHeld).
-    quint32 sendNote();
+    quint32 startRoundTrip();
     void inputHandled(quint32 serial);
     void runPendingActivation();
     void dropPendingActivation();

@@ -1,6 +1,6 @@
 #include "displaycheck.h"
 
-#include "platform.h"
+#include "programtitle.h"
 
 #include <QByteArray>
 #include <QByteArrayList>

@@ -3,8 +3,8 @@
 #include "activation.h"
 #include "controls.h"
 #include "events.h"
+#include "fonts.h"
 #include "messages.h"
-#include "platform.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "activation.h"
 #include "events.h"
 #include "form.h"
-#include "platform.h"
+#include "programtitle.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -2,18 +2,16 @@
 
 #include "accessibility.h"
 #include "displaycheck.h"
+#include "fonts.h"
 #include "oneanswer.h"
+#include "programtitle.h"
+#include "qttranslation.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
-#include <QFileInfo>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QPainter>
 #include <QProxyStyle>
-#include <QTranslator>
 #include <QWidget>
 
 // The program icons live in this static library's resources, which the
@@ -32,7 +30,6 @@ namespace vexilo {
 
 namespace {
 
-QString g_programTitle;
 QString g_decimalSeparator = QStringLiteral(".");
 
 void readDecimalSeparator() {
@@ -66,53 +63,22 @@ protected:
 
 } // namespace
 
-// Qt's own texts in Polish, as the programs' own are, whatever the locale:
-// the file and print dialogs, their questions, the context menus of scroll
-// bars and text fields. They are all Qt Base's, so one file of Qt's
-// translations serves, read once.
-void installQtTranslation(QCoreApplication& app) {
-    const QString name = QStringLiteral("qtbase_pl");
-    if (app.findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly))
-        return;
-    // Qt's catalogue, then ours with what Qt's leaves in English: the one
-    // installed last is asked first.
-    const struct {
-        QString name;
-        QString folder;
-    } catalogues[] = {
-        {name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)},
-        {QStringLiteral("vexilo_qtbase_pl"), QStringLiteral(":/translations")},
-    };
-    for (const auto& catalogue : catalogues) {
-        auto* translator = new QTranslator(&app);
-        translator->setObjectName(catalogue.name);
-        if (translator->load(catalogue.name, catalogue.folder))
-            QCoreApplication::installTranslator(translator);
-        else
-            delete translator; // not installed: Qt's texts stay in English
-    }
-}
-
 void initPlatform(QApplication& app) {
     releaseDisplayCheck(); // the application has its own connection now
     initIconResources();
     installQtTranslation(app);
-    QFont::insertSubstitution(QString::fromUtf16(SansSerif), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QString::fromUtf16(ComicSans), QStringLiteral("Comic Neue"));
-    QFont::insertSubstitution(QString::fromUtf16(Bookman), QStringLiteral("URW Bookman"));
+    installFontSubstitutes();
     QApplication::setFont(windowFont());
 
+    // The guards below let a second call (each widget test makes one) add
+    // no second style or watcher: the application owns and keeps the first.
     static bool styled = false;
     if (!styled) {
         QApplication::setStyle(new HintStyle);
         styled = true;
     }
 
-    g_programTitle = titleForFile(QCoreApplication::applicationFilePath());
-    QCoreApplication::setApplicationName(g_programTitle);
-    // Lets docks and task bars match the windows to the installed desktop
-    // entry (org.vexilo.findflag, org.vexilo.nameflag).
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.vexilo.") + g_programTitle.toLower());
+    initProgramTitle();
     QApplication::setQuitOnLastWindowClosed(false);
     installAccessibility();
 
@@ -126,34 +92,8 @@ void initPlatform(QApplication& app) {
     }
 }
 
-QByteArray programName(const char* argv0, const QByteArray& fallback) {
-    if (!argv0)
-        return fallback;
-    return QFile::encodeName(QFileInfo(QFile::decodeName(argv0)).fileName());
-}
-
-QString titleForFile(const QString& executable) {
-    const QString name = QFileInfo(executable).completeBaseName();
-    return name.left(1) + name.mid(1).toLower();
-}
-
-QString programTitle() {
-    return g_programTitle;
-}
-
 QString decimalSeparator() {
     return g_decimalSeparator;
-}
-
-QFont pixelFont(const QString& family, int pixels, bool bold) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    return font;
-}
-
-QFont windowFont() {
-    return pixelFont(QString::fromUtf16(SansSerif), Pt8);
 }
 
 void setHint(QWidget* widget, const QString& hint) {

@@ -2,6 +2,7 @@
 
 #include "aboutwindow.h"
 #include "controls.h"
+#include "fonts.h"
 #include "messages.h"
 #include "oneanswer.h"
 #include "platform.h"
@@ -26,7 +27,7 @@ void TrainerWindow::addScoreLabels(const ScoreLayout& layout) {
     static const char* const names[] = {"asked", "right", "wrong", "percent"};
     const QString captions[] = {QStringLiteral("Zadano :"), QStringLiteral("Dobre :"),
                                 QString::fromUtf8("Złe :"), QStringLiteral("Procent :")};
-    const QFont font = pixelFont(QString::fromUtf16(SansSerif), Pt12);
+    const QFont font = pixelFont(QString::fromUtf16(SansSerif), PixelsFor12pt);
     const auto add = [this, &font](QPoint at, const QString& caption, const QString& name) {
         auto* label = new Label(this, at.x(), at.y(), caption, font);
         label->setObjectName(name);

@@ -3,7 +3,7 @@
 #include "controls.h"
 #include "mainwindow.h"
 #include "picturebox.h"
-#include "platform.h"
+#include "programtitle.h"
 #include "soak.h"
 #include "verdict.h"
 
@@ -290,4 +290,5 @@ void SoakFindFlag::longDrill() {
 }
 
 QTEST_MAIN(SoakFindFlag)
+
 #include "soak_findflag.moc"

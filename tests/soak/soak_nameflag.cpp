@@ -2,7 +2,7 @@
 #include "controls.h"
 #include "mainwindow.h"
 #include "picturebox.h"
-#include "platform.h"
+#include "programtitle.h"
 #include "soak.h"
 #include "verdict.h"
 
@@ -179,4 +179,5 @@ void SoakNameFlag::longDrill() {
 }
 
 QTEST_MAIN(SoakNameFlag)
+
 #include "soak_nameflag.moc"

@@ -1,5 +1,6 @@
 #include "aboutwindow.h"
 #include "controls.h"
+#include "fonts.h"
 #include "picturebox.h"
 #include "platform.h"
 #include "widgettest.h"
@@ -98,14 +99,14 @@ void TestAboutWindow::layout() {
 
     for (Label* large : {box.productName(), box.version()}) {
         QVERIFY(QFontInfo(large->font()).family().startsWith(largeFont));
-        QCOMPARE(QFontInfo(large->font()).pixelSize(), int(Pt14));
+        QCOMPARE(QFontInfo(large->font()).pixelSize(), int(PixelsFor14pt));
     }
     QCOMPARE(box.productName()->pos(), productName.topLeft());
     QCOMPARE(box.productName()->caption(), QString::fromUtf16(texts->productName));
     QCOMPARE(box.version()->pos(), version);
     QCOMPARE(box.version()->caption(), QString::fromUtf16(texts->version));
     QCOMPARE(box.authorLine()->pos(), QPoint(8, 80));
-    QCOMPARE(QFontInfo(box.authorLine()->font()).pixelSize(), int(Pt8));
+    QCOMPARE(QFontInfo(box.authorLine()->font()).pixelSize(), int(PixelsFor8pt));
 
     QCOMPARE(box.comments()->pos(), comments.topLeft());
     QCOMPARE(box.comments()->wrapWidth(), comments.width());
@@ -115,7 +116,7 @@ void TestAboutWindow::layout() {
 
     QCOMPARE(box.tagLine()->pos(), tagLine);
     QCOMPARE(box.tagLine()->caption(), tagLineText);
-    QCOMPARE(QFontInfo(box.tagLine()->font()).pixelSize(), int(Pt10));
+    QCOMPARE(QFontInfo(box.tagLine()->font()).pixelSize(), int(PixelsFor10pt));
 
     QCOMPARE(box.okButton()->parentWidget(), &box);
     QCOMPARE(box.okButton()->geometry(), QRect(111, 180, 75, 25));
@@ -261,4 +262,5 @@ void TestAboutWindow::madeOnDemand() {
 }
 
 QTEST_MAIN(TestAboutWindow)
+
 #include "test_aboutwindow.moc"

@@ -3,6 +3,7 @@
 #include "bmpfixture.h"
 #include "controls.h"
 #include "flagcatalogue.h"
+#include "fonts.h"
 #include "mainwindow.h"
 #include "picturebox.h"
 #include "picturefolder.h"
@@ -216,7 +217,7 @@ void TestFindFlag::layout_data() {
     QTest::addColumn<int>("pixels");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<QString>("text");
-    const int window = Pt8;
+    const int window = PixelsFor8pt;
     const QString none;
     const char* const scoreNames[] = {"asked", "right", "wrong", "percent"};
     const QString labels[] = {"Zadano :", "Dobre :", QString::fromUtf8("Złe :"), "Procent :"};
@@ -225,22 +226,22 @@ void TestFindFlag::layout_data() {
                                     << QRect(16 + (k - 1) % 3 * 144, 64 + (k - 1) / 3 * 96, 129, 89)
                                     << window << false << none;
     QTest::newRow("searchLabel") << "main"
-                                 << "searchLabel" << QRect(8, 22, 0, 0) << int(Pt14) << true
-                                 << "SZUKAMY:";
+                                 << "searchLabel" << QRect(8, 22, 0, 0) << int(PixelsFor14pt)
+                                 << true << "SZUKAMY:";
     for (int i = 0; i < 4; ++i) {
         QTest::addRow("scoreFrame%d", i + 1)
             << "main" << QStringLiteral("scoreFrame%1").arg(i + 1)
             << QRect(16, 352 + 32 * i, 161, 33) << window << false << none;
         QTest::addRow("%sCaption", scoreNames[i])
             << "main" << QLatin1String(scoreNames[i]) + QLatin1String("Caption")
-            << QRect(24, 360 + 32 * i, 0, 0) << int(Pt12) << false << labels[i];
+            << QRect(24, 360 + 32 * i, 0, 0) << int(PixelsFor12pt) << false << labels[i];
         QTest::addRow("%sValue", scoreNames[i])
             << "main" << QLatin1String(scoreNames[i]) + QLatin1String("Value")
-            << QRect(104, 360 + 32 * i, 0, 0) << int(Pt12) << false << "0";
+            << QRect(104, 360 + 32 * i, 0, 0) << int(PixelsFor12pt) << false << "0";
     }
     QTest::newRow("targetName") << "main"
-                                << "targetName" << QRect(120, 8, 313, 41) << int(Pt14) << true
-                                << none;
+                                << "targetName" << QRect(120, 8, 313, 41) << int(PixelsFor14pt)
+                                << true << none;
     QTest::newRow("exitButton") << "main"
                                 << "exitButton" << QRect(368, 456, 75, 25) << window << false
                                 << QString::fromUtf8("&Wyjdź");
@@ -252,7 +253,7 @@ void TestFindFlag::layout_data() {
         << "picture" << QRect(16, 64, 345, 241) << window << false << none;
     QTest::newRow("answer flagName")
         << "answer"
-        << "flagName" << QRect(24, 8, 329, 41) << int(Pt17) << true << none;
+        << "flagName" << QRect(24, 8, 329, 41) << int(PixelsFor17pt) << true << none;
     QTest::newRow("answer okButton")
         << "answer"
         << "okButton" << QRect(160, 320, 75, 25) << window << false << "OK";
@@ -924,4 +925,5 @@ void TestFindFlag::exitRoutes() {
 }
 
 QTEST_MAIN(TestFindFlag)
+
 #include "test_findflag.moc"

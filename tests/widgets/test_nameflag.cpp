@@ -2,6 +2,7 @@
 #include "bmpfixture.h"
 #include "controls.h"
 #include "flagcatalogue.h"
+#include "fonts.h"
 #include "mainwindow.h"
 #include "picturebox.h"
 #include "picturefolder.h"
@@ -183,7 +184,7 @@ void TestNameFlag::layout() {
     QCOMPARE(component->parentWidget(), &program.mainWindow);
     if (auto* label = qobject_cast<Label*>(component)) {
         QCOMPARE(label->caption(), caption);
-        QCOMPARE(QFontInfo(label->font()).pixelSize(), int(Pt12));
+        QCOMPARE(QFontInfo(label->font()).pixelSize(), int(PixelsFor12pt));
         const QFontMetrics metrics(label->font());
         QCOMPARE(
             label->geometry(),
@@ -193,7 +194,7 @@ void TestNameFlag::layout() {
     }
     if (auto* button = qobject_cast<QPushButton*>(component)) {
         QCOMPARE(button->text(), caption);
-        QCOMPARE(QFontInfo(button->font()).pixelSize(), int(Pt8));
+        QCOMPARE(QFontInfo(button->font()).pixelSize(), int(PixelsFor8pt));
     }
 }
 
@@ -585,4 +586,5 @@ void TestNameFlag::badPictureLeavesTheBoxEmpty() {
 }
 
 QTEST_MAIN(TestNameFlag)
+
 #include "test_nameflag.moc"

@@ -1,6 +1,7 @@
 #include "activation.h"
 #include "bmpfixture.h"
 #include "controls.h"
+#include "fonts.h"
 #include "form.h"
 #include "helpglyph.h"
 #include "messages.h"
@@ -8,6 +9,7 @@
 #include "picturebox.h"
 #include "pictureloader.h"
 #include "platform.h"
+#include "programtitle.h"
 #include "verdict.h"
 #include "widgettest.h"
 
@@ -164,11 +166,13 @@ void TestPlatform::fontSubstitutes_data() {
     QTest::addColumn<int>("pixels");
     QTest::addColumn<QString>("shown");
     QTest::newRow("MS Sans Serif")
-        << QString::fromUtf16(SansSerif) << int(Pt8) << "Liberation Sans";
+        << QString::fromUtf16(SansSerif) << int(PixelsFor8pt) << "Liberation Sans";
     QTest::newRow("MS Sans Serif 12 pt")
-        << QString::fromUtf16(SansSerif) << int(Pt12) << "Liberation Sans";
-    QTest::newRow("Comic Sans MS") << QString::fromUtf16(ComicSans) << int(Pt14) << "Comic Neue";
-    QTest::newRow("Bookman Old Style") << QString::fromUtf16(Bookman) << int(Pt14) << "URW Bookman";
+        << QString::fromUtf16(SansSerif) << int(PixelsFor12pt) << "Liberation Sans";
+    QTest::newRow("Comic Sans MS")
+        << QString::fromUtf16(ComicSans) << int(PixelsFor14pt) << "Comic Neue";
+    QTest::newRow("Bookman Old Style")
+        << QString::fromUtf16(Bookman) << int(PixelsFor14pt) << "URW Bookman";
 }
 
 void TestPlatform::fontSubstitutes() {
@@ -303,7 +307,7 @@ void TestPlatform::pictureClicks() {
 void TestPlatform::labelFitsItsText() {
     QWidget parent;
     Label label(&parent, 344, 24, QStringLiteral("0"));
-    label.setFont(pixelFont(QString::fromUtf16(SansSerif), Pt12));
+    label.setFont(pixelFont(QString::fromUtf16(SansSerif), PixelsFor12pt));
     const QFontMetrics metrics(label.font());
     QCOMPARE(label.geometry(),
              QRect(344, 24, metrics.horizontalAdvance(QStringLiteral("0")), metrics.height()));
@@ -1188,4 +1192,5 @@ void TestPlatform::verdictShownOnce() {
 }
 
 QTEST_MAIN(TestPlatform)
+
 #include "test_platform.moc"
