@@ -196,6 +196,8 @@ bool ActivationTracker::nativeEventFilter(const QByteArray& eventType, void* mes
     if (!m_noteAtom || eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    // The top bit of the type marks an event that came by SendEvent, as
+    // our note does.
     if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
         return false;
     const auto* note = reinterpret_cast<const xcb_client_message_event_t*>(event);

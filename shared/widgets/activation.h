@@ -97,9 +97,11 @@ private:
     QWidget* ownWindowOf(const QWindow* window) const;
     bool isAnswerControl(QWidget* widget) const;
 
-    // A note through the window system: inputHandled() runs once the input
-    // that came before it has been handled. Reads whether a mouse button is
-    // held as it is sent (m_buttonHeld).
+    // A round trip to the X server (off X, a posted call): a note the
+    // program sends itself, which comes back after every input the server
+    // had for it, so that inputHandled() runs once that input has been
+    // handled. Reads in the same trip whether a mouse button is held
+    // (m_buttonHeld). Returns the note's serial.
     quint32 startRoundTrip();
     void inputHandled(quint32 serial);
     void runPendingActivation();
