@@ -141,27 +141,27 @@ bool start(QWidget& window) {
 
 // New rounds, one after another, in a program's main window shown as the
 // program shows it, with the draws of the script replayed.
-template <typename Form, typename Script, typename NewRound>
+template <typename Window, typename Script, typename NewRound>
 void roundsInWindow(benchmark::State& state, NewRound newRound) {
     const vexilo::PictureFolder folder = pictureFolder();
     const Script script(folder);
     ReplayRandom random(script.draws);
-    Form form(random, folder);
-    if (!start(form)) {
+    Window window(random, folder);
+    if (!start(window)) {
         state.SkipWithError("the main window did not become active");
         return;
     }
     random.rewind();
     const FaultCounter faults(state);
     for (auto _ : state) {
-        newRound(form);
+        newRound(window);
         QCoreApplication::processEvents(); // paints the new pictures
     }
 }
 
 void findflagRoundSetUp(benchmark::State& state) {
     roundsInWindow<findflag::MainWindow, FindFlagScript>(
-        state, [](findflag::MainWindow& form) { form.startRound(); });
+        state, [](findflag::MainWindow& window) { window.startRound(); });
     state.SetItemsProcessed(state.iterations() * findflag::PlaceCount);
 }
 
@@ -179,7 +179,7 @@ void findflagRoundSetUpFloor(benchmark::State& state) {
 
 void nameflagNewRound(benchmark::State& state) {
     roundsInWindow<nameflag::MainWindow, NameFlagScript>(
-        state, [](nameflag::MainWindow& form) { form.startRound(); });
+        state, [](nameflag::MainWindow& window) { window.startRound(); });
 }
 
 void nameflagNewRoundFloor(benchmark::State& state) {
