@@ -13,41 +13,16 @@ class QWindow;
 namespace vexilo {
 
 // Which of the program's windows got the focus last, and when the main
-// window is activated.
-//
-// "The program's focused window" is the program's window (a Form, or any
-// window given to AddWindow) that received the focus last. Message boxes
-// and other windows do not count, and the focused window does not change
-// while another application has the focus. The main window's activation
-// handler runs when the main window receives the focus while the program's
-// focused window is another of its windows or none: at start-up, on return
-// from another window of the program, also after a detour through another
-// application; not after a message box closes, and not on return from
-// another application when the main window was the focused window.
-//
-// A press of the mouse into the main window counts as its receiving the
-// focus, so the activation comes before the press is handled. Except on an
-// answer control (addAnswerControl(): findflag's pictures, nameflag's answer
-// buttons): a left press there that brings the main window the focus
-// activates it without its handler, so the press is judged against the
-// round on screen, the one the user saw. The window system may hand the
-// main window the focus before it delivers the press that caused it, so an
-// activation by the focus waits until the input that came before it has
-// been handled (on X: until a note sent through the X server comes back,
-// and until no mouse button is held); a press on an answer control among
-// that input takes the activation's handler away, any other press or key
-// into the main window runs it at once.
-//
-// A press into the main window that is held back as the second input of a
-// gesture (oneanswer.h) leaves the window the program had asked for, or
-// last had, in front with the focus, and so does every time the window
-// manager gives the main window the focus (for that press, maybe late)
-// until a press or key into the main window: an answer window that the
-// first input opened stays in front.
-//
-// When one of the program's windows is hidden while it is the active
-// window, the main window is activated explicitly: without a window
-// manager nothing else would.
+// window counts as activated: when it receives the focus while the
+// program's focused window (the last of its windows to have it; message
+// boxes and other applications do not count) is another of its windows or
+// none. A press into the main window counts as that focus, handled first;
+// a left press on an answer control that brings the focus is judged
+// against the round on screen instead. An activation by the focus waits
+// until the input that came before it has been handled (startRoundTrip()).
+// A window of the program hidden while active activates the main window
+// itself: without a window manager nothing else would.
+// docs/ARCHITECTURE.md, "The life of a round", tells the whole rule.
 class ActivationTracker final : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
