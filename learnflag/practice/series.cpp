@@ -29,7 +29,7 @@ QList<int> newFlagsToBringIn(const Progress& progress, int count) {
 }
 
 QList<int> planSeries(const Progress& progress, QDate today, int length,
-                      vexilo::RandomSource& random) {
+                      vexilo::RandomSource& random, int lastAsked) {
     QList<int> known;
     for (int k = 1; k <= 32; ++k) {
         if (progress.box(k) != NewBox)
@@ -91,6 +91,17 @@ QList<int> planSeries(const Progress& progress, QDate today, int length,
         plan.append(round[next % round.size()]);
         ++next;
     }
+    if (lastAsked != 0 && plan.size() > 1 && plan.first() == lastAsked) {
+        // Moved to the first place whose neighbours are other flags.
+        plan.removeFirst();
+        for (qsizetype i = 1; i <= plan.size(); ++i) {
+            if (plan[i - 1] != lastAsked && (i == plan.size() || plan[i] != lastAsked)) {
+                plan.insert(i, lastAsked);
+                return plan;
+            }
+        }
+        plan.prepend(lastAsked); // the only flag there is to ask
+    }
     return plan;
 }
 
@@ -108,9 +119,9 @@ Question makeQuestion(int asked, const Progress& progress, const Likeness& liken
 }
 
 QList<Question> makeSeries(const Progress& progress, QDate today, int length,
-                           const Likeness& likeness, vexilo::RandomSource& random) {
+                           const Likeness& likeness, vexilo::RandomSource& random, int lastAsked) {
     QList<Question> questions;
-    for (int k : planSeries(progress, today, length, random))
+    for (int k : planSeries(progress, today, length, random, lastAsked))
         questions.append(makeQuestion(k, progress, likeness, random));
     return questions;
 }

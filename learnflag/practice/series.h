@@ -31,11 +31,13 @@ inline constexpr int NewFlagsPerSeries = 4;
 //  3. the flags of the lowest boxes among those the learner has been
 //     asked (the earliest due first among equal boxes), then these again
 //     as long as questions are left.
-// No flag twice in a row. Always length flags: with two flags or more to
-// ask there is always another one, and a series of two questions or more
-// has two (a new one, when only one is known).
+// No flag twice in a row, nor first the flag asked last before the series
+// (lastAsked, 0 for none), which then comes at the next place it may.
+// Always length flags: with two flags or more to ask there is always
+// another one, and a series of two questions or more has two (a new one,
+// when only one is known).
 QList<int> planSeries(const Progress& progress, QDate today, int length,
-                      vexilo::RandomSource& random);
+                      vexilo::RandomSource& random, int lastAsked = 0);
 
 // The new flags a series may bring in: the places of the first
 // NewFlagsPerSeries flags not in progress, group by group in chart order.
@@ -61,6 +63,7 @@ Question makeQuestion(int asked, const Progress& progress, const Likeness& liken
 
 // A whole series: planSeries() made into questions.
 QList<Question> makeSeries(const Progress& progress, QDate today, int length,
-                           const Likeness& likeness, vexilo::RandomSource& random);
+                           const Likeness& likeness, vexilo::RandomSource& random,
+                           int lastAsked = 0);
 
 } // namespace learnflag

@@ -128,6 +128,8 @@ private Q_SLOTS:
     void plan_data();
     void plan();
     void planProperties();
+    void lastAskedNotFirst_data();
+    void lastAskedNotFirst();
     void intake_data();
     void intake();
     void questions();
@@ -378,6 +380,39 @@ void TestLearnFlagPractice::planProperties() {
             QCOMPARE(brought.size(),
                      std::min<qsizetype>(newFlagsToBringIn(progress).size(), length - dueAsked));
     }
+}
+
+void TestLearnFlagPractice::lastAskedNotFirst_data() {
+    QTest::addColumn<Progress>("progress");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("lastAsked");
+    QTest::addColumn<QList<int>>("plan");
+
+    const Progress someDue = progressOf({{3, 4, -3}, {7, 2, -1}, {9, 1, 0}});
+    QTest::newRow("first: moved to the second place") << someDue << 3 << 3 << QList<int>{7, 3, 9};
+    QTest::newRow("elsewhere: kept in its place") << someDue << 3 << 7 << QList<int>{3, 7, 9};
+    QTest::newRow("none") << someDue << 3 << 0 << QList<int>{3, 7, 9};
+
+    // Four new flags over and over: moved to where its neighbours differ.
+    QTest::newRow("a first series")
+        << Progress() << 9 << 1 << QList<int>{2, 1, 3, 4, 1, 2, 3, 4, 1};
+    QList<FlagState> allDue;
+    for (int k = 1; k <= 32; ++k)
+        allDue.append({k, 1, 0});
+    QTest::newRow("a series of two") << progressOf(allDue) << 2 << 1 << QList<int>{2, 1};
+    QTest::newRow("a series of one") << progressOf(allDue) << 1 << 1 << QList<int>{1};
+}
+
+void TestLearnFlagPractice::lastAskedNotFirst() {
+    QFETCH(Progress, progress);
+    QFETCH(int, length);
+    QFETCH(int, lastAsked);
+    QFETCH(QList<int>, plan);
+    LastOfRange random;
+    const QList<int> planned = planSeries(progress, Today, length, random, lastAsked);
+    QCOMPARE(planned, plan);
+    for (qsizetype i = 1; i < planned.size(); ++i)
+        QVERIFY(planned[i] != planned[i - 1]);
 }
 
 void TestLearnFlagPractice::intake_data() {

@@ -704,10 +704,12 @@ void TestPractice::endOfSeries() {
              series.window.findChild<QPushButton*>(QStringLiteral("closeButton")));
 
     // The next series starts from the file: a flag sent back to box 1 is
-    // asked again.
+    // asked again, but not first when it was the last one asked.
+    const int lastAsked = series.question().asked;
     QTest::mouseClick(series.window.againButton(), Qt::LeftButton);
     QVERIFY(!series.window.atEnd());
     QCOMPARE(series.window.current(), 0);
+    QVERIFY(series.question().asked != lastAsked);
     QCOMPARE(series.window.questions().size(), 6);
     QVERIFY(series.window.progress().series.size() == 1);
 }

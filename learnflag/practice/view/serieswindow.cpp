@@ -259,7 +259,9 @@ void SeriesWindow::start(const Progress& progress, int length) {
     m_before = progress;
     m_length = std::clamp(length, MinSeriesLength, MaxSeriesLength);
     m_random->reseed();
-    m_questions = makeSeries(progress, m_today(), m_length, m_likeness, *m_random);
+    // The flag on screen last, which the next series does not ask first.
+    const int lastAsked = m_current < m_questions.size() ? m_questions[m_current].asked : 0;
+    m_questions = makeSeries(progress, m_today(), m_length, m_likeness, *m_random, lastAsked);
     m_current = 0;
     m_answered = false;
     m_ended = false;
