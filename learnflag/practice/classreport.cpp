@@ -1,5 +1,6 @@
 #include "classreport.h"
 
+#include "flagcatalogue.h"
 #include "progressfile.h"
 #include "systemerror.h"
 
@@ -70,7 +71,7 @@ ClassReport makeClassReport(const QList<Progress>& progress, const QStringList& 
                             QDate today) {
     ClassReport report;
     report.date = today;
-    for (int k = 1; k <= 32; ++k)
+    for (int k = 1; k <= vexilo::FlagCount; ++k)
         report.flags.append({k, flagName(k)});
     std::map<std::pair<int, int>, int> pairs;
     for (qsizetype i = 0; i < progress.size(); ++i) {
@@ -79,7 +80,7 @@ ClassReport makeClassReport(const QList<Progress>& progress, const QStringList& 
         summary.learner = learner.learner;
         summary.file = files.value(i);
         summary.lastPractice = learner.lastPractice();
-        for (int k = 1; k <= 32; ++k) {
+        for (int k = 1; k <= vexilo::FlagCount; ++k) {
             const FlagProgress flag = learner.flag(k);
             FlagSummary& total = report.flags[k - 1];
             summary.answers += flag.answers();

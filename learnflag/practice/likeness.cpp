@@ -1,5 +1,6 @@
 #include "likeness.h"
 
+#include "flagcatalogue.h"
 #include "flagpictures.h"
 
 #include <QColor>
@@ -76,16 +77,16 @@ std::pair<double, double> gridDistance(const Grid& a, const Grid& b) {
 
 } // namespace
 
-Likeness Likeness::fromImages(const std::array<QImage, 32>& pictures) {
+Likeness Likeness::fromImages(const std::array<QImage, vexilo::FlagCount>& pictures) {
     Likeness likeness;
     likeness.m_known = true;
-    std::array<Grid, 32> grids;
-    for (int i = 0; i < 32; ++i) {
+    std::array<Grid, vexilo::FlagCount> grids;
+    for (int i = 0; i < vexilo::FlagCount; ++i) {
         if (!pictures[i].isNull())
             grids[i] = gridOf(pictures[i]);
     }
-    for (int i = 0; i < 32; ++i) {
-        for (int j = 0; j < 32; ++j) {
+    for (int i = 0; i < vexilo::FlagCount; ++i) {
+        for (int j = 0; j < vexilo::FlagCount; ++j) {
             if (pictures[i].isNull() || pictures[j].isNull()) {
                 likeness.m_distances[i][j] = -1;
             } else if (j < i) {
@@ -104,8 +105,8 @@ Likeness Likeness::fromImages(const std::array<QImage, 32>& pictures) {
 }
 
 Likeness Likeness::fromPictures(const FlagPictures& pictures) {
-    std::array<QImage, 32> images;
-    for (int k = 1; k <= 32; ++k)
+    std::array<QImage, vexilo::FlagCount> images;
+    for (int k = 1; k <= vexilo::FlagCount; ++k)
         images[k - 1] = pictures.at(k).image;
     return fromImages(images);
 }
@@ -127,7 +128,7 @@ bool Likeness::lookTheSame(int a, int b) const {
 
 QList<int> Likeness::mostAlike(int k) const {
     QList<int> places;
-    for (int other = 1; other <= 32; ++other) {
+    for (int other = 1; other <= vexilo::FlagCount; ++other) {
         if (other != k && distance(k, other))
             places.append(other);
     }
@@ -146,7 +147,7 @@ std::array<int, 3> wrongChoices(int asked, const Progress& progress, const Liken
     QList<int> candidates;
     // Confused with it, the most often first.
     QList<int> confused;
-    for (int k = 1; k <= 32; ++k) {
+    for (int k = 1; k <= vexilo::FlagCount; ++k) {
         if (k != asked && confusionsBetween(progress, asked, k) > 0)
             confused.append(k);
     }
@@ -170,7 +171,7 @@ std::array<int, 3> wrongChoices(int asked, const Progress& progress, const Liken
     if (count < 3) {
         // Others at random, drawn only when needed.
         QList<int> others;
-        for (int k = 1; k <= 32; ++k) {
+        for (int k = 1; k <= vexilo::FlagCount; ++k) {
             if (k != asked)
                 others.append(k);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "flagcatalogue.h"
 #include "progress.h"
 #include "randomsource.h"
 
@@ -25,7 +26,7 @@ public:
     Likeness() = default;
     // From the pictures of places 1..32, at index k - 1; a null picture
     // (one that could not be read) is unlike every other.
-    static Likeness fromImages(const std::array<QImage, 32>& pictures);
+    static Likeness fromImages(const std::array<QImage, vexilo::FlagCount>& pictures);
     static Likeness fromPictures(const FlagPictures& pictures);
 
     // The distance between places a and b: 0 for the same picture; empty
@@ -40,8 +41,8 @@ public:
 
 private:
     // m_distances[a - 1][b - 1]; negative where a picture is missing.
-    std::array<std::array<double, 32>, 32> m_distances{};
-    std::array<std::array<bool, 32>, 32> m_same{};
+    std::array<std::array<double, vexilo::FlagCount>, vexilo::FlagCount> m_distances{};
+    std::array<std::array<bool, vexilo::FlagCount>, vexilo::FlagCount> m_same{};
     bool m_known = false;
 };
 

@@ -1,5 +1,7 @@
 #include "progressfile.h"
 
+#include "flagcatalogue.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -222,7 +224,7 @@ QByteArray writeProgress(const Progress& progress) {
 
     // The flags in chart order, then any the program does not know.
     QStringList names;
-    for (int k = 1; k <= 32; ++k) {
+    for (int k = 1; k <= vexilo::FlagCount; ++k) {
         if (progress.flags.contains(flagName(k)))
             names.append(flagName(k));
     }

@@ -1,5 +1,6 @@
 #include "series.h"
 
+#include "flagcatalogue.h"
 #include "flagpictures.h"
 #include "likeness.h"
 
@@ -31,7 +32,7 @@ QList<int> newFlagsToBringIn(const Progress& progress, int count) {
 QList<int> planSeries(const Progress& progress, QDate today, int length,
                       vexilo::RandomSource& random, int lastAsked) {
     QList<int> known;
-    for (int k = 1; k <= 32; ++k) {
+    for (int k = 1; k <= vexilo::FlagCount; ++k) {
         if (progress.box(k) != NewBox)
             known.append(k);
     }
