@@ -51,6 +51,18 @@ bool guardStandardStreams() {
     return outputClosed;
 }
 
+// A document that could not be written, said in one line: the failure's
+// status.
+int writeFailed(const QByteArray& program, bool toStandardOutput, const QString& file,
+                const QString& reason) {
+    printLine(stderr, program,
+              toStandardOutput
+                  ? QStringLiteral("nie udało się zapisać dokumentu na standardowe wyjście: %1")
+                        .arg(reason)
+                  : QStringLiteral("nie udało się zapisać pliku %1: %2").arg(file, reason));
+    return ExitFailure;
+}
+
 int writeDocument(const CommandLine& command, const QByteArray& program, bool outputClosed) {
     // "-" is standard output, as command-line programs have it: the
     // document goes into a pipe (learnflag --pdf - --test | lp), and the
@@ -64,12 +76,11 @@ int writeDocument(const CommandLine& command, const QByteArray& program, bool ou
     // written then.
     const bool variantToPrint = command.material == Material::Test && command.test.variant == 0;
     if (outputClosed && (toStandardOutput || variantToPrint)) {
-        printLine(stderr, program,
-                  toStandardOutput
-                      ? QStringLiteral("nie udało się zapisać dokumentu na standardowe wyjście: %1")
-                            .arg(vexilo::systemErrorText(EBADF))
-                      : QStringLiteral("nie da się wypisać wariantu: standardowe wyjście jest "
-                                       "zamknięte"));
+        if (toStandardOutput)
+            return writeFailed(program, true, file, vexilo::systemErrorText(EBADF));
+        printLine(
+            stderr, program,
+            QStringLiteral("nie da się wypisać wariantu: standardowe wyjście jest zamknięte"));
         return ExitFailure;
     }
     const FlagPictures pictures(vexilo::PictureFolder::forProgram());
@@ -92,14 +103,8 @@ int writeDocument(const CommandLine& command, const QByteArray& program, bool ou
         reason =
             toStandardOutput ? writePdf(document, STDOUT_FILENO) : writePdf(document, command.file);
     }
-    if (!reason.isEmpty()) {
-        printLine(stderr, program,
-                  toStandardOutput
-                      ? QStringLiteral("nie udało się zapisać dokumentu na standardowe wyjście: %1")
-                            .arg(reason)
-                      : QStringLiteral("nie udało się zapisać pliku %1: %2").arg(file, reason));
-        return ExitFailure;
-    }
+    if (!reason.isEmpty())
+        return writeFailed(program, toStandardOutput, file, reason);
     if (variantToPrint) {
         // A variant that did not reach its reader is a failure too: the
         // test could not be made again.
@@ -123,12 +128,7 @@ int writeReport(const CommandLine& command, const QByteArray& program, bool outp
     std::signal(SIGPIPE, SIG_IGN);
     const QString file = QDir::toNativeSeparators(command.file);
     const auto failed = [&](const QString& reason) {
-        printLine(stderr, program,
-                  toStandardOutput
-                      ? QStringLiteral("nie udało się zapisać dokumentu na standardowe wyjście: %1")
-                            .arg(reason)
-                      : QStringLiteral("nie udało się zapisać pliku %1: %2").arg(file, reason));
-        return ExitFailure;
+        return writeFailed(program, toStandardOutput, file, reason);
     };
     if (outputClosed && toStandardOutput)
         return failed(vexilo::systemErrorText(EBADF));
