@@ -325,6 +325,20 @@ def session_free_environment():
             if not k.startswith(SESSION_PREFIXES) and k not in SESSION_NAMES}
 
 
+def displayless_environment(folder):
+    """A session without a display under folder: a HOME and a runtime
+    folder of its own, no DISPLAY, no WAYLAND_DISPLAY, no session bus, a
+    UTF-8 locale."""
+    home = os.path.join(folder, "home")
+    runtime = os.path.join(folder, "runtime")
+    os.makedirs(home)
+    os.mkdir(runtime, 0o700)
+    env = session_free_environment()
+    env.update(HOME=home, XDG_RUNTIME_DIR=runtime, LC_ALL="C.UTF-8", LANG="C.UTF-8",
+               DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(runtime, "no-bus"))
+    return env
+
+
 def program_path(name):
     """A program by file name from $VEXILO_BIN, or a path as it is."""
     if os.sep in name:

@@ -123,15 +123,7 @@ class CommandLineTest(unittest.TestCase):
         super().setUp()
         self.folder = tempfile.mkdtemp(prefix="out-")
         self.addCleanup(shutil.rmtree, self.folder, True)
-        # A session without a display: a HOME and a runtime folder of its
-        # own, no DISPLAY, no WAYLAND_DISPLAY.
-        home = os.path.join(self.folder, "home")
-        runtime = os.path.join(self.folder, "runtime")
-        os.makedirs(home)
-        os.mkdir(runtime, 0o700)
-        self.env = desktop.session_free_environment()
-        self.env.update(HOME=home, XDG_RUNTIME_DIR=runtime, LC_ALL="C.UTF-8", LANG="C.UTF-8",
-                        DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(runtime, "no-bus"))
+        self.env = desktop.displayless_environment(self.folder)
 
     def run_program(self, *args, env=None, program=None, **kwargs):
         """Runs the program to its end: (status, stdout, stderr)."""

@@ -53,15 +53,8 @@ class ReportTest(unittest.TestCase):
         super().setUp()
         self.folder = tempfile.mkdtemp(prefix="class-")
         self.addCleanup(shutil.rmtree, self.folder, True)
-        home = os.path.join(self.folder, "home")
-        runtime = os.path.join(self.folder, "runtime")
-        os.makedirs(home)
-        os.mkdir(runtime, 0o700)
-        self.env = desktop.session_free_environment()
-        self.env.update(HOME=home, XDG_RUNTIME_DIR=runtime,
-                        XDG_DATA_HOME=os.path.join(home, "dane"), LC_ALL="C.UTF-8",
-                        LANG="C.UTF-8",
-                        DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(runtime, "no-bus"))
+        self.env = desktop.displayless_environment(self.folder)
+        self.env["XDG_DATA_HOME"] = os.path.join(self.env["HOME"], "dane")
         # A class's folder as learnflag leaves it: the learners' files, the
         # last learner's name, a file set aside, and one spoilt by hand.
         self.klasa = self.path("3b")
