@@ -227,13 +227,7 @@ void TestAboutWindow::madeOnDemand() {
     // use() is shown instead, and none is made.
     QFETCH(const AboutTexts*, texts);
     QFETCH(bool, given);
-    const auto aboutWindows = [] {
-        QList<AboutWindow*> found;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* about = qobject_cast<AboutWindow*>(widget))
-                found.append(about);
-        return found;
-    };
+    const auto aboutWindows = widgettest::topLevelWidgetsOf<AboutWindow>;
     QCOMPARE(aboutWindows().size(), 0);
     {
         std::optional<AboutWindow> own;

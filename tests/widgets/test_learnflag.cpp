@@ -3,6 +3,7 @@
 #include "bmpfixture.h"
 #include "chart.h"
 #include "chartpage.h"
+#include "chartpictures.h"
 #include "chartview.h"
 #include "controls.h"
 #include "documents.h"
@@ -62,37 +63,16 @@ using learnflag::Material;
 using learnflag::ReportDialog;
 using learnflag::TestDialog;
 using widgettest::BoxCloser;
+using widgettest::colourOf;
 using widgettest::EventLog;
+using widgettest::near;
+using widgettest::writePictures;
 
 namespace {
-
-// Each flag's test picture has a colour of its own, far enough from its
-// neighbours' to be told apart on a rendered page.
-QColor colourOf(int k) {
-    return QColor::fromHsv((k - 1) * 11, 255, 230);
-}
-
-bool near(QColor a, QColor b, int tolerance) {
-    return std::abs(a.red() - b.red()) <= tolerance &&
-           std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
 
 // The folder of a data folder's pictures.
 QString natoFolder(const QString& dataFolder) {
     return QDir(dataFolder).filePath(QStringLiteral("nato!"));
-}
-
-// Writes the 32 test pictures, 69 x 48 like the real ones made smaller.
-bool writePictures(const QString& dataFolder) {
-    if (!QDir(dataFolder).mkpath(QStringLiteral("nato!")))
-        return false;
-    const PictureFolder folder(dataFolder);
-    for (int k = 1; k <= FlagCount; ++k)
-        if (!bmpfixture::write(folder.fileFor(entryByNameIndex(k).picturePath()),
-                               bmpfixture::makeBmp(69, 48, colourOf(k))))
-            return false;
-    return true;
 }
 
 // Runs a program to its end; its standard output, or nothing when it could
@@ -1113,13 +1093,7 @@ void TestLearnFlag::aboutWindow() {
 void TestLearnFlag::aboutWindowMadeWhenAsked() {
     // Made when "O programie" is first chosen, and the same window every
     // time after; gone with the main window.
-    const auto aboutWindows = [] {
-        QList<AboutWindow*> found;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* about = qobject_cast<AboutWindow*>(widget))
-                found.append(about);
-        return found;
-    };
+    const auto aboutWindows = widgettest::topLevelWidgetsOf<AboutWindow>;
     QCOMPARE(aboutWindows().size(), 0);
     {
         MainWindow window{PictureFolder(m_data.path())};

@@ -1,5 +1,6 @@
 #include "bmpfixture.h"
 #include "chart.h"
+#include "chartpictures.h"
 #include "confusionsview.h"
 #include "flagcatalogue.h"
 #include "flagpictures.h"
@@ -44,32 +45,12 @@ using learnflag::Progress;
 using learnflag::Question;
 using learnflag::SeriesWindow;
 using widgettest::BoxCloser;
+using widgettest::colourOf;
 using widgettest::EventLog;
+using widgettest::near;
+using widgettest::writePictures;
 
 namespace {
-
-// Each flag's test picture has a colour of its own.
-QColor colourOf(int k) {
-    return QColor::fromHsv((k - 1) * 11, 255, 230);
-}
-
-bool near(QColor a, QColor b, int tolerance = 6) {
-    return std::abs(a.red() - b.red()) <= tolerance &&
-           std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-// Writes the 32 test pictures, 69 x 48 like the real ones made smaller.
-bool writePictures(const QString& dataFolder) {
-    if (!QDir(dataFolder).mkpath(QStringLiteral("nato!")))
-        return false;
-    const PictureFolder folder(dataFolder);
-    for (int k = 1; k <= FlagCount; ++k)
-        if (!bmpfixture::write(folder.fileFor(entryByNameIndex(k).picturePath()),
-                               bmpfixture::makeBmp(69, 48, colourOf(k))))
-            return false;
-    return true;
-}
 
 QString nameOf(int k) {
     return entryByNameIndex(k).displayName();

@@ -126,6 +126,15 @@ inline bool clickIntoInactiveWindow(QWidget* control, bool focusFirst) {
     return true;
 }
 
+// The top-level widgets of this class that there are now.
+template <typename T> QList<T*> topLevelWidgetsOf() {
+    QList<T*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<T*>(widget))
+            found.append(window);
+    return found;
+}
+
 // Every pixel of the image has this colour.
 inline bool allPixels(const QImage& image, QColor colour) {
     for (int y = 0; y < image.height(); ++y)
