@@ -13,6 +13,7 @@
 #include "picturefolder.h"
 #include "platform.h"
 #include "randomsource.h"
+#include "runbenchmarks.h"
 #include "serieswindow.h"
 
 #include <QApplication>
@@ -68,10 +69,5 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     vexilo::initPlatform(app);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -11,6 +11,7 @@
 #include "classreport.h"
 #include "documentfile.h"
 #include "reportpages.h"
+#include "runbenchmarks.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,10 +86,5 @@ int main(int argc, char* argv[]) {
     int appArgc = 1;
     QGuiApplication app(appArgc, argv);
     QGuiApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

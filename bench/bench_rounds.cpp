@@ -18,6 +18,7 @@
 #include "pictureloader.h"
 #include "platform.h"
 #include "randomsource.h"
+#include "runbenchmarks.h"
 
 #include <QApplication>
 #include <QTest>
@@ -213,10 +214,5 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     vexilo::initPlatform(app);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }
