@@ -371,7 +371,7 @@ void TestPlatform::bevels() {
     } else {
         auto* panel = new Panel(&parent, 16, 8, 161, 33);
         if (kind == QLatin1String("etched"))
-            panel->setBevels(BevelCut::Lowered, BevelCut::Raised);
+            panel->setEtched(true);
         framed = panel;
     }
     const QImage shown = framed->grab().toImage();
