@@ -249,17 +249,4 @@ QString stockGlyphFile(ButtonGlyph glyph, int size) {
         .arg(size);
 }
 
-QChar accessKey(const QString& caption) {
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != QLatin1Char('&'))
-            continue;
-        if (caption[i + 1] == QLatin1Char('&')) {
-            ++i; // "&&" is a plain ampersand
-            continue;
-        }
-        return caption[i + 1].toUpper();
-    }
-    return QChar();
-}
-
 } // namespace vexilo

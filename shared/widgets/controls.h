@@ -99,7 +99,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// A push button. An "&" in the caption marks its access key.
+// A push button. An "&" in the caption marks its access key
+// (QKeySequence::mnemonic()).
 // Enter presses it while it has the focus, and so does the space bar.
 class Button : public QPushButton {
     Q_OBJECT
@@ -130,9 +131,5 @@ private:
 // (16, 32 or 128 pixels), which a GlyphButton shows; the Help glyph is
 // drawn (helpGlyph()).
 QString stockGlyphFile(ButtonGlyph glyph, int size);
-
-// The access key of a caption: the letter after a single "&", in upper
-// case; a null QChar if there is none.
-QChar accessKey(const QString& caption);
 
 } // namespace vexilo
