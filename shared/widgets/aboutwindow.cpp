@@ -69,7 +69,7 @@ AboutWindow::AboutWindow(const AboutTexts& texts)
     const QFont large = pixelFont(QString::fromUtf16(texts.largeFont), PixelsFor14pt);
 
     m_panel = new Panel(this, 8, 8, 281, 161);
-    m_panel->setBevels(BevelCut::Lowered, BevelCut::Raised);
+    m_panel->setEtched(true);
     m_icon = new PictureBox(m_panel, 8, 8, 65, 57);
     m_icon->setIcon(programIcon(QString::fromLatin1(texts.iconResource)));
     m_icon->setAccessibleName(QStringLiteral("Ikona programu"));

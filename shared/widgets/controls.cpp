@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QTextLayout>
 #include <QtMath>
+#include <qdrawutil.h>
 
 namespace vexilo {
 
@@ -158,31 +159,6 @@ void WrappedLabel::paintEvent(QPaintEvent*) {
 
 // ---- Panel
 
-namespace {
-
-// One 1-pixel frame round r: topLeft colour on the top and left lines,
-// bottomRight colour on the bottom and right lines.
-void drawFrame(QPainter& painter, const QRect& r, const QColor& topLeft,
-               const QColor& bottomRight) {
-    painter.setPen(topLeft);
-    painter.drawLine(r.left(), r.top(), r.right(), r.top());
-    painter.drawLine(r.left(), r.top(), r.left(), r.bottom());
-    painter.setPen(bottomRight);
-    painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-    painter.drawLine(r.right(), r.top(), r.right(), r.bottom());
-}
-
-void drawBevel(QPainter& painter, const QRect& r, BevelCut cut, const QPalette& palette) {
-    const QColor light = palette.color(QPalette::Light);
-    const QColor dark = palette.color(QPalette::Dark);
-    if (cut == BevelCut::Raised)
-        drawFrame(painter, r, light, dark);
-    else if (cut == BevelCut::Lowered)
-        drawFrame(painter, r, dark, light);
-}
-
-} // namespace
-
 Panel::Panel(QWidget* parent, int left, int top, int width, int height, const QString& caption)
     : QWidget(parent)
     , m_caption(caption) {
@@ -197,19 +173,17 @@ void Panel::setCaption(const QString& caption) {
     notifyCaptionChanged(this, before);
 }
 
-void Panel::setBevels(BevelCut outer, BevelCut inner) {
-    m_outer = outer;
-    m_inner = inner;
+void Panel::setEtched(bool etched) {
+    m_etched = etched;
     update();
 }
 
 void Panel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QRect r = rect();
-    drawBevel(painter, r, m_outer, palette());
-    if (m_outer != BevelCut::None)
-        r.adjust(1, 1, -1, -1);
-    drawBevel(painter, r, m_inner, palette());
+    if (m_etched)
+        qDrawShadeRect(&painter, rect(), palette(), true, 1, 0);
+    else
+        qDrawShadePanel(&painter, rect(), palette(), false, 1);
     if (m_caption.isEmpty())
         return;
     painter.setPen(palette().color(QPalette::WindowText));
@@ -227,7 +201,7 @@ Bevel::Bevel(QWidget* parent, int left, int top, int width, int height)
 
 void Bevel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    drawBevel(painter, rect(), BevelCut::Lowered, palette());
+    qDrawShadePanel(&painter, rect(), palette(), true, 1);
 }
 
 // ---- Button, GlyphButton
@@ -273,19 +247,6 @@ QString stockGlyphFile(ButtonGlyph glyph, int size) {
     return QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-%1-%2.png")
         .arg(glyph == ButtonGlyph::Cancel ? QLatin1String("cancel") : QLatin1String("ok"))
         .arg(size);
-}
-
-QChar accessKey(const QString& caption) {
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != QLatin1Char('&'))
-            continue;
-        if (caption[i + 1] == QLatin1Char('&')) {
-            ++i; // "&&" is a plain ampersand
-            continue;
-        }
-        return caption[i + 1].toUpper();
-    }
-    return QChar();
 }
 
 } // namespace vexilo

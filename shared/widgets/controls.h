@@ -67,12 +67,10 @@ private:
     int m_wrapWidth;
 };
 
-// The cut of a 1-pixel bevel.
-enum class BevelCut { None, Lowered, Raised };
-
 // A panel: a framed area with its caption centred; it may hold
-// other components. The default frame is one raised bevel; an etched frame
-// is an outer lowered and an inner raised bevel.
+// other components. Its frame is one raised 1-pixel bevel
+// (qDrawShadePanel()), or etched (qDrawShadeRect(): an outer lowered and
+// an inner raised bevel).
 class Panel : public QWidget {
     Q_OBJECT
 public:
@@ -80,19 +78,18 @@ public:
           const QString& caption = QString());
     void setCaption(const QString& caption);
     const QString& caption() const { return m_caption; }
-    void setBevels(BevelCut outer, BevelCut inner);
+    void setEtched(bool etched);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString m_caption;
-    BevelCut m_outer = BevelCut::Raised;
-    BevelCut m_inner = BevelCut::None;
+    bool m_etched = false;
 };
 
 // A lowered box: one pixel wide, dark on top and left,
-// light at the bottom and right. It takes no input.
+// light at the bottom and right (qDrawShadePanel()). It takes no input.
 class Bevel : public QWidget {
     Q_OBJECT
 public:
@@ -102,7 +99,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// A push button. An "&" in the caption marks its access key.
+// A push button. An "&" in the caption marks its access key
+// (QKeySequence::mnemonic()).
 // Enter presses it while it has the focus, and so does the space bar.
 class Button : public QPushButton {
     Q_OBJECT
@@ -133,9 +131,5 @@ private:
 // (16, 32 or 128 pixels), which a GlyphButton shows; the Help glyph is
 // drawn (helpGlyph()).
 QString stockGlyphFile(ButtonGlyph glyph, int size);
-
-// The access key of a caption: the letter after a single "&", in upper
-// case; a null QChar if there is none.
-QChar accessKey(const QString& caption);
 
 } // namespace vexilo

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QScreen>
 
 namespace vexilo {
@@ -122,8 +123,11 @@ QAbstractButton* Form::acceleratedButton(const QKeyEvent& event) const {
         letter = event.text()[0].toUpper();
     if (letter.isNull())
         return nullptr;
+    // A caption's access key, as QKeySequence::mnemonic() gives it, is
+    // Alt and its letter in upper case.
+    const QKeySequence accessKey(QKeyCombination(Qt::AltModifier, Qt::Key(letter.unicode())));
     for (QAbstractButton* button : findChildren<QAbstractButton*>())
-        if (canPress(button) && accessKey(button->text()) == letter)
+        if (canPress(button) && QKeySequence::mnemonic(button->text()) == accessKey)
             return button;
     return nullptr;
 }

@@ -78,6 +78,8 @@ private Q_SLOTS:
 
     void formKeyboard_data();
     void formKeyboard();
+    void accessKeys_data();
+    void accessKeys();
     void heldKeyPressesOnce_data();
     void heldKeyPressesOnce();
     void heldKeyTypesInATextField();
@@ -375,7 +377,7 @@ void TestPlatform::bevels() {
     } else {
         auto* panel = new Panel(&parent, 16, 8, 161, 33);
         if (kind == QLatin1String("etched"))
-            panel->setBevels(BevelCut::Lowered, BevelCut::Raised);
+            panel->setEtched(true);
         framed = panel;
     }
     const QImage shown = framed->grab().toImage();
@@ -408,7 +410,7 @@ void TestPlatform::bitBtnGlyphs() {
     QWidget parent;
     GlyphButton button(&parent, ButtonGlyph(kind), QStringLiteral("&Koniec"), 376, 368);
     QCOMPARE(button.geometry(), QRect(376, 368, 75, 25));
-    QCOMPARE(accessKey(button.text()), QChar(u'K'));
+    QCOMPARE(QKeySequence::mnemonic(button.text()), QKeySequence(Qt::ALT | Qt::Key_K));
     // Qt's own cross and tick, the pictures its styles show where the icon
     // theme has none, whatever the desktop's theme.
     const QImage expected = glyph < 0
@@ -713,6 +715,64 @@ void TestPlatform::formKeyboard() {
     auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
     QVERIFY(focused);
     QCOMPARE(focused->text(), focus);
+}
+
+void TestPlatform::accessKeys_data() {
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QString>("first"); // the first caption's button: "disabled", "hidden" or ""
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("pressed");
+    const int none = Qt::NoModifier;
+    const int alt = Qt::AltModifier;
+    const int l = 0x141; // the key of "ł" and "Ł"
+    const QStringList polish{QStringLiteral("&Łódź")};
+    const QStringList two{QStringLiteral("&Koniec"), QStringLiteral("&Kolejny")};
+    QTest::newRow("the letter after \"&&\"") << QStringList{QStringLiteral("Tak && &nie")} << ""
+                                             << int(Qt::Key_N) << "n" << none << "Tak && &nie";
+    QTest::newRow("\"&&\" marks no key")
+        << QStringList{QStringLiteral("&&Anuluj")} << "" << int(Qt::Key_A) << "a" << alt << "";
+    QTest::newRow("\"&&A\" passed over for \"&A\"")
+        << QStringList{QStringLiteral("&&Anuluj"), QStringLiteral("&Anuluj")} << ""
+        << int(Qt::Key_A) << "a" << alt << "&Anuluj";
+    QTest::newRow("Alt+Shift+W") << QStringList{QStringLiteral("&Wyjdź")} << "" << int(Qt::Key_W)
+                                 << "W" << int(Qt::AltModifier | Qt::ShiftModifier) << "&Wyjdź";
+    QTest::newRow("ł") << polish << "" << l << "ł" << none << "&Łódź";
+    QTest::newRow("Alt+ł") << polish << "" << l << "ł" << alt << "&Łódź";
+    QTest::newRow("Shift+Ł") << polish << "" << l << "Ł" << int(Qt::ShiftModifier) << "&Łódź";
+    QTest::newRow("a disabled button passed over")
+        << two << "disabled" << int(Qt::Key_K) << "k" << none << "&Kolejny";
+    QTest::newRow("a hidden button passed over")
+        << two << "hidden" << int(Qt::Key_K) << "k" << alt << "&Kolejny";
+}
+
+void TestPlatform::accessKeys() {
+    QFETCH(QStringList, captions);
+    QFETCH(QString, first);
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(QString, pressed);
+    Form form(QStringLiteral("keys"), 458, 402);
+    auto* focused = new Button(&form, QStringLiteral("1 (ONE)"), 8, 160, 75, 25);
+    QStringList presses;
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        auto* button = new Button(&form, captions[i], 8 + 80 * int(i + 1), 160, 75, 25);
+        connect(button, &QPushButton::clicked, &form,
+                [&presses, button] { presses.append(button->text()); });
+        if (i == 0 && first == QLatin1String("disabled"))
+            button->setEnabled(false);
+        if (i == 0 && first == QLatin1String("hidden"))
+            button->hide();
+    }
+    focused->setFocus();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::sendKeyEvent(QTest::Click, focused, Qt::Key(key), text,
+                        Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(presses, pressed.isEmpty() ? QStringList() : QStringList{pressed});
+    QCOMPARE(QApplication::focusWidget(), focused);
 }
 
 void TestPlatform::heldKeyPressesOnce_data() {
