@@ -19,7 +19,8 @@ class QWidget;
 //   events.h         the event log for end-to-end tests
 //   controls.h       Label, WrappedLabel, Panel, Bevel, Button, GlyphButton
 //   helpglyph.h      the question-mark glyph of a help button
-//   picturebox.h     PictureBox (stretched picture, icon, optional click)
+//   picturebox.h     PictureBox and PictureButton (a stretched picture or
+//                    an icon; the button answers)
 //   form.h           Form: a top-level window with the keyboard of a form
 //   messages.h       the plain box, the error box, the default error report,
 //                    guarded() and connectGuarded() for event handlers
@@ -32,7 +33,7 @@ class QWidget;
 //   trainerwindow.h  TrainerWindow: the score display, the exit and about
 //                    buttons and the verdict of both main windows
 //   accessibility.h  the painted controls described to assistive
-//                    technology; presses without the mouse
+//                    technology
 namespace vexilo {
 
 // Once per program, right after the QApplication is made (tests call it
