@@ -1,6 +1,5 @@
 #include "mainwindow.h"
 
-#include "accessibility.h"
 #include "answerwindow.h"
 #include "controls.h"
 #include "events.h"
@@ -41,11 +40,11 @@ MainWindow::MainWindow(RandomSource& random, PictureFolder folder)
     , m_folder(std::move(folder))
     , m_rounds(random) {
     for (int k = 1; k <= PlaceCount; ++k) {
-        auto* box = new PictureBox(this, PlaceLefts[(k - 1) % 3], PlaceTops[(k - 1) / 3],
-                                   PlaceWidth, PlaceHeight);
+        auto* box = new PictureButton(this, PlaceLefts[(k - 1) % 3], PlaceTops[(k - 1) / 3],
+                                      PlaceWidth, PlaceHeight);
         box->setObjectName(QStringLiteral("place%1").arg(k));
         box->setAccessibleName(QStringLiteral("Flaga %1").arg(k));
-        connectGuarded(box, &PictureBox::clicked, this, [this, k] { placeClicked(k); });
+        connectGuarded(box, &PictureButton::clicked, this, [this, k] { placeClicked(k); });
         addAnswerControl(box);
         m_places[k - 1] = box;
     }
@@ -126,7 +125,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     if (k >= 1 && k <= PlaceCount && others == Qt::NoModifier) {
         if (!event->isAutoRepeat())
-            pressPictureBox(place(k));
+            place(k)->click();
         return;
     }
     TrainerWindow::keyPressEvent(event);

@@ -10,7 +10,7 @@
 namespace vexilo {
 class Label;
 class Panel;
-class PictureBox;
+class PictureButton;
 class RandomSource;
 } // namespace vexilo
 
@@ -43,8 +43,8 @@ public:
     }
 
     const FindRounds& rounds() const { return m_rounds; }
-    // The picture box of place k, 1..9, row by row.
-    vexilo::PictureBox* place(int k) const { return m_places.at(k - 1); }
+    // The picture button of place k, 1..9, row by row.
+    vexilo::PictureButton* place(int k) const { return m_places.at(k - 1); }
     // The name of the flag to find.
     vexilo::Panel* targetName() const { return m_targetName; }
 
@@ -63,7 +63,7 @@ private:
     // the score up to date and starts the next round.
     void placeClicked(int k);
 
-    std::array<vexilo::PictureBox*, PlaceCount> m_places{};
+    std::array<vexilo::PictureButton*, PlaceCount> m_places{};
     vexilo::Label* m_searchLabel = nullptr;
     vexilo::Panel* m_targetName = nullptr;
     AnswerWindow* m_answerWindow = nullptr;

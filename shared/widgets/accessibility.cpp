@@ -1,13 +1,11 @@
 #include "accessibility.h"
 
-#include "activation.h"
 #include "controls.h"
 #include "form.h"
 #include "picturebox.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
 
 namespace vexilo {
 
@@ -79,8 +77,7 @@ private:
 };
 
 // A picture box: a graphic. Its name is the one its window gave it; it has
-// no description and no text of its own. Where the box takes clicks, it
-// can be pressed.
+// no description and no text of its own.
 class PictureAccessible final : public QAccessibleWidget {
 public:
     explicit PictureAccessible(PictureBox* box)
@@ -91,23 +88,6 @@ public:
             return widget()->accessibleName();
         return QString();
     }
-
-    QStringList actionNames() const override {
-        QStringList names = QAccessibleWidget::actionNames();
-        if (box()->takesClicks())
-            names.prepend(pressAction());
-        return names;
-    }
-
-    void doAction(const QString& action) override {
-        if (action == pressAction() && box()->takesClicks())
-            pressPictureBox(box());
-        else
-            QAccessibleWidget::doAction(action);
-    }
-
-private:
-    PictureBox* box() const { return static_cast<PictureBox*>(widget()); }
 };
 
 QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
@@ -146,16 +126,6 @@ void notifyCaptionChanged(QWidget* control, const QString& before) {
     QAccessible::updateAccessibility(&nameChanged);
     QAccessibleTextUpdateEvent textChanged(control, 0, before, after);
     QAccessible::updateAccessibility(&textChanged);
-}
-
-void pressPictureBox(PictureBox* box) {
-    if (!box->isVisible() || !box->isEnabled())
-        return;
-    QWidget* window = box->window();
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window)
-        return;
-    ActivationTracker::instance().pressInto(window);
-    emit box->clicked();
 }
 
 } // namespace vexilo

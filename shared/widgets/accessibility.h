@@ -14,15 +14,13 @@ class QWidget;
 // - Panel: static text with its caption as name and text; a panel without
 //   a caption is a plain panel (it may hold other controls).
 // - PictureBox: a graphic named by its window (setAccessibleName), with no
-//   description and no text: nothing tells which flag it shows. A box whose
-//   clicks someone listens to can be pressed ("Press"), which runs what a
-//   click on it runs (pressPictureBox()).
+//   description and no text: nothing tells which flag it shows.
 // - Form: a window named by its title.
 //
-// A Bevel is decoration and stays an anonymous filler.
+// A Bevel is decoration and stays an anonymous filler. A PictureButton is
+// described by Qt, as its buttons are: a button named by its window, whose
+// press action clicks it.
 namespace vexilo {
-
-class PictureBox;
 
 // Once per program, at platform start-up (initPlatform()): makes the
 // descriptions above known to Qt.
@@ -32,14 +30,5 @@ void installAccessibility();
 // name and its text changed, so that a screen reader announces the new
 // value. before: the text the control showed until now.
 void notifyCaptionChanged(QWidget* control, const QString& before);
-
-// A press on a picture box by other means than the mouse: a key or
-// assistive technology. It runs what a click there runs, under the same
-// activation rule (activation.h): a press into the main window while
-// another window of the program is its focused window activates the main
-// window first, and asks the window system to bring it to the front, as a
-// click would. Nothing happens while the box is hidden or disabled, or
-// while a modal window blocks the box's window.
-void pressPictureBox(PictureBox* box);
 
 } // namespace vexilo

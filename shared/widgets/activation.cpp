@@ -99,6 +99,14 @@ void ActivationTracker::pressInto(QWidget* window) {
         windowTakesFocus(m_main);
 }
 
+void ActivationTracker::buttonPressed(QWidget* button) {
+    // The mouse's press, or the button pressed again as the pointer comes
+    // back onto it before the release.
+    if (button == m_mousePressOn)
+        return;
+    pressInto(button->window());
+}
+
 QWidget* ActivationTracker::focusTarget() const {
     return m_wanted && m_wanted->isVisible() ? m_wanted.data() : m_focused.data();
 }
@@ -283,6 +291,8 @@ bool ActivationTracker::eventFilter(QObject* watched, QEvent* event) {
         const auto* mouse = static_cast<const QMouseEvent*>(event);
         QWidget* window = widget->window();
         const bool left = mouse->button() == Qt::LeftButton;
+        if (left)
+            m_mousePressOn = widget;
         if (!m_main || window != m_main)
             break;
         m_keep = nullptr;
@@ -304,6 +314,10 @@ bool ActivationTracker::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
+    case QEvent::MouseButtonRelease:
+        if (static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton)
+            m_mousePressOn = nullptr;
+        break;
     case QEvent::KeyPress:
         if (m_main && widget->window() == m_main) {
             m_keep = nullptr;

@@ -49,6 +49,12 @@ public:
     // comes first. The window is also asked to take the focus, as a click
     // on it would give it.
     void pressInto(QWidget* window);
+    // A button of the program was pressed (its pressed() signal; a
+    // PictureButton tells its own). A press of the mouse has been dealt
+    // with on its way to the button, as above; one by other means
+    // (assistive technology's press action, QAbstractButton::click()) is
+    // pressInto() the button's window.
+    void buttonPressed(QWidget* button);
     // The window of the program that is to have the focus: the one last
     // asked for with Activate while the request is on its way, else the
     // program's focused window. A message box gives the focus back to it.
@@ -90,6 +96,8 @@ private:
     QPointer<QWidget> m_focused;
     QPointer<QWidget> m_active; // the window of ours that has the focus now
     QPointer<QWidget> m_wanted; // asked to take the focus, or the last to get it
+    // The widget that a left press of the mouse went to, until its release.
+    QPointer<QWidget> m_mousePressOn;
     std::function<void()> m_onActivate;
 
     // An activation by the focus whose handler waits: the program's focused

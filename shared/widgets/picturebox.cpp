@@ -1,20 +1,14 @@
 #include "picturebox.h"
 
+#include "activation.h"
 #include "pictureloader.h"
 #include "picturestretch.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace vexilo {
 
-PictureBox::PictureBox(QWidget* parent, int left, int top, int width, int height)
-    : QWidget(parent) {
-    setGeometry(left, top, width, height);
-    setFocusPolicy(Qt::NoFocus);
-}
-
-void PictureBox::loadFromFile(const QString& file) {
+void PictureHolder::loadFromFile(const QString& file) {
     // Read and stretched in one go: the full-size picture is never made.
     QImage picture;
     try {
@@ -26,33 +20,33 @@ void PictureBox::loadFromFile(const QString& file) {
     showStretched(std::move(picture));
 }
 
-void PictureBox::setPicture(const QImage& picture) {
+void PictureHolder::setPicture(const QImage& picture) {
     // Stretched at once, while the picture just read is still in the
     // processor's cache.
     showStretched(stretchPicture(picture, deviceSize()));
 }
 
-void PictureBox::showStretched(QImage picture) {
+void PictureHolder::showStretched(QImage picture) {
     m_picture = std::move(picture);
-    m_picture.setDevicePixelRatio(devicePixelRatioF());
+    m_picture.setDevicePixelRatio(m_widget.devicePixelRatioF());
     m_isIcon = false;
-    update();
+    m_widget.update();
 }
 
-void PictureBox::setIcon(const QImage& icon) {
+void PictureHolder::setIcon(const QImage& icon) {
     m_picture = icon;
     m_isIcon = true;
-    update();
+    m_widget.update();
 }
 
-void PictureBox::clear() {
+void PictureHolder::clear() {
     setPicture(QImage());
 }
 
-void PictureBox::paintEvent(QPaintEvent*) {
+void PictureHolder::paintPicture() {
     if (m_picture.isNull())
         return;
-    QPainter painter(this);
+    QPainter painter(&m_widget);
     if (m_isIcon) {
         painter.drawImage(QPoint(0, 0), m_picture);
         return;
@@ -61,27 +55,37 @@ void PictureBox::paintEvent(QPaintEvent*) {
     // again from what it shows.
     if (m_picture.size() != deviceSize()) {
         m_picture = stretchPicture(m_picture, deviceSize());
-        m_picture.setDevicePixelRatio(devicePixelRatioF());
+        m_picture.setDevicePixelRatio(m_widget.devicePixelRatioF());
     }
     painter.drawImage(QPoint(0, 0), m_picture);
 }
 
-QSize PictureBox::deviceSize() const {
-    return (QSizeF(size()) * devicePixelRatioF()).toSize();
+QSize PictureHolder::deviceSize() const {
+    return (QSizeF(m_widget.size()) * m_widget.devicePixelRatioF()).toSize();
 }
 
-void PictureBox::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        m_pressed = true;
+PictureBox::PictureBox(QWidget* parent, int left, int top, int width, int height)
+    : QWidget(parent)
+    , PictureHolder(this) {
+    setGeometry(left, top, width, height);
+    setFocusPolicy(Qt::NoFocus);
 }
 
-void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const bool click = m_pressed && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (click)
-        emit clicked();
+void PictureBox::paintEvent(QPaintEvent*) {
+    paintPicture();
+}
+
+PictureButton::PictureButton(QWidget* parent, int left, int top, int width, int height)
+    : QAbstractButton(parent)
+    , PictureHolder(this) {
+    setGeometry(left, top, width, height);
+    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QAbstractButton::pressed, this,
+            [this] { ActivationTracker::instance().buttonPressed(this); });
+}
+
+void PictureButton::paintEvent(QPaintEvent*) {
+    paintPicture();
 }
 
 } // namespace vexilo

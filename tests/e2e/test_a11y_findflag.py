@@ -6,7 +6,8 @@ test tells which flag a place shows from the screen, at the place's extents
 on the bus. Everything else it reads from the bus: the flag to find from the
 name display beside "SZUKAMY:", the score from the labels beside "Zadano :"
 and the others, the answer window and the verdict. It answers through the
-places' "Press" action (and by keys in the keyboard test). Nothing on the
+places' "Press" action, the places being push buttons "Flaga 1" to
+"Flaga 9" (and by keys in the keyboard test). Nothing on the
 bus in the main window may give a flag's name away but the name display.
 
 The trees of the windows as the bus shows them are saved as
@@ -101,7 +102,8 @@ class Findflag:
         self.app = app
         self.colours = colours
         self.main = test.window(app, MAIN)
-        self.places = [self.main.find(role="image", name=f"Flaga {k}") for k in range(1, 10)]
+        self.places = [self.main.find(role="push button", name=f"Flaga {k}")
+                       for k in range(1, 10)]
         self.display = self.main.beside(self.main.find(role="label", name="SZUKAMY:"))
         self.score = [self.main.beside(self.main.find(role="label", name=label))
                       for label in SCORE_LABELS]
@@ -156,7 +158,7 @@ class FindflagAccessibilityTest(atspi.AccessibleTestCase):
     def test_plays_through_the_bus_alone(self):
         app, ff = self.start()
         self.save_tree(ff.main, "a11y-findflag-main")
-        self.assertEqual([n.role for n in ff.places], ["image"] * 9)
+        self.assertEqual([n.role for n in ff.places], ["push button"] * 9)
         # Reading order: row by row, left to right.
         corners = [n.extents[:2] for n in ff.places]
         self.assertEqual(corners, sorted(corners, key=lambda c: (c[1], c[0])))

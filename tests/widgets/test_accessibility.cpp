@@ -101,8 +101,9 @@ void TestAccessibility::controls_data() {
                                              << "" << none;
     QTest::newRow("picture box") << "picture" << int(QAccessible::Graphic) << "Flaga" << QString()
                                  << none;
-    QTest::newRow("picture box that takes clicks")
-        << "clickable picture" << int(QAccessible::Graphic) << "Flaga 5" << QString()
+    // Qt's accessible button.
+    QTest::newRow("picture button")
+        << "picture button" << int(QAccessible::Button) << "Flaga 5" << QString()
         << QStringList{QAccessibleActionInterface::pressAction()};
 }
 
@@ -124,23 +125,25 @@ void TestAccessibility::controls() {
         control = new Panel(&parent, 120, 8, 313, 41, QStringLiteral("NEGATIVE"));
     else if (kind == QLatin1String("empty panel"))
         control = new Panel(&parent, 8, 8, 281, 161);
-    else
+    else if (kind == QLatin1String("picture"))
         control = new PictureBox(&parent, 16, 64, 129, 89);
-    if (kind == QLatin1String("picture")) {
+    else
+        control = new PictureButton(&parent, 16, 64, 129, 89);
+    if (kind == QLatin1String("picture"))
         control->setAccessibleName(QStringLiteral("Flaga"));
-    } else if (kind == QLatin1String("clickable picture")) {
+    else if (kind == QLatin1String("picture button"))
         control->setAccessibleName(QStringLiteral("Flaga 5"));
-        connect(static_cast<PictureBox*>(control), &PictureBox::clicked, &parent, [] {});
-    }
-    // A tool tip on a picture would be read as its description.
-    control->setToolTip(QStringLiteral("CODE or ANSWER"));
+    // A tool tip on a picture box would be read as its description. (Qt's
+    // button reads its tool tip; findflag gives its places none.)
+    if (kind != QLatin1String("picture button"))
+        control->setToolTip(QStringLiteral("CODE or ANSWER"));
 
     QAccessibleInterface* iface = accessible(control);
     QVERIFY(iface);
     QCOMPARE(int(iface->role()), role);
     QCOMPARE(iface->text(QAccessible::Name), name);
     QCOMPARE(textOf(iface), text);
-    if (iface->role() == QAccessible::Graphic) {
+    if (kind.startsWith(QLatin1String("picture"))) {
         QCOMPARE(iface->text(QAccessible::Description), QString());
         QCOMPARE(iface->text(QAccessible::Help), QString());
     }
@@ -160,7 +163,7 @@ void TestAccessibility::windows_data() {
 
     QList<Seen> findMain{{A::Window, "Vexilo i USNavy v.1.0"}};
     for (int k = 1; k <= 9; ++k)
-        findMain.append({A::Graphic, QStringLiteral("Flaga %1").arg(k)});
+        findMain.append({A::Button, QStringLiteral("Flaga %1").arg(k)});
     findMain << label("SZUKAMY:") << filler << filler << filler << filler << label("Zadano :")
              << label("Dobre :") << label("Złe :") << label("Procent :") << label("0") << label("0")
              << label("0") << label("0") << Seen{A::Pane, QString()}

@@ -34,7 +34,7 @@ QColor colourOf(int flag) {
 }
 
 // The flag (FindIndex) whose picture the box holds; 0 for an empty box.
-int flagIn(const PictureBox* box) {
+int flagIn(const PictureHolder* box) {
     if (box->picture().isNull())
         return 0;
     const QColor colour = box->picture().pixelColor(0, 0);
@@ -602,8 +602,8 @@ void TestFindFlag::pressThroughAccessibility_data() {
         << QStringList{"1", "1", "0", "100"};
 }
 
-// Each place is a graphic "Flaga <k>" with a press action, which is a click
-// on it, under the same activation rule.
+// Each place is a button "Flaga <k>" with Qt's press action, which is one
+// click on it, under the same activation rule.
 void TestFindFlag::pressThroughAccessibility() {
     QFETCH(QString, from);
     QFETCH(int, place);
@@ -621,12 +621,15 @@ void TestFindFlag::pressThroughAccessibility() {
 
     QAccessibleInterface* picture =
         QAccessible::queryAccessibleInterface(program.mainWindow.place(place));
-    QCOMPARE(picture->role(), QAccessible::Graphic);
+    QCOMPARE(picture->role(), QAccessible::Button);
     QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("Flaga %1").arg(place));
     QCOMPARE(picture->actionInterface()->actionNames(),
              QStringList{QAccessibleActionInterface::pressAction()});
     picture->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 
+    // Qt's button clicks as its press comes up, a tenth of a second later.
+    QTRY_COMPARE(log.lines.mid(before), events);
+    QTest::qWait(200);
     QCOMPARE(log.lines.mid(before), events);
     QCOMPARE(program.score(), score);
     QTRY_VERIFY((place == 8 ? static_cast<QWidget*>(&program.answerWindow) : &program.mainWindow)

@@ -192,23 +192,40 @@ void TestPlatform::fontSubstitutes() {
 void TestPlatform::pictureFillsTheBox_data() {
     QTest::addColumn<QSize>("bitmap");
     QTest::addColumn<QSize>("box");
-    QTest::newRow("10x10 in 209x121") << QSize(10, 10) << QSize(209, 121);
-    QTest::newRow("800x200 in 209x121") << QSize(800, 200) << QSize(209, 121);
-    QTest::newRow("800x200 in 129x89") << QSize(800, 200) << QSize(129, 89);
+    QTest::addColumn<QString>("kind"); // "box", "button", "button held down"
+    QTest::newRow("10x10 in 209x121") << QSize(10, 10) << QSize(209, 121) << "box";
+    QTest::newRow("800x200 in 209x121") << QSize(800, 200) << QSize(209, 121) << "box";
+    QTest::newRow("800x200 in 129x89") << QSize(800, 200) << QSize(129, 89) << "box";
+    // A button paints its picture alone: no frame, no pressed look.
+    QTest::newRow("button, 800x200 in 129x89") << QSize(800, 200) << QSize(129, 89) << "button";
+    QTest::newRow("button held down, 800x200 in 129x89")
+        << QSize(800, 200) << QSize(129, 89) << "button held down";
 }
 
 void TestPlatform::pictureFillsTheBox() {
     QFETCH(QSize, bitmap);
     QFETCH(QSize, box);
+    QFETCH(QString, kind);
     QWidget parent;
     parent.resize(400, 300);
-    PictureBox picture(&parent, 20, 30, box.width(), box.height());
+    QWidget* widget = nullptr; // the parent's
+    PictureHolder* picture = nullptr;
+    if (kind == QLatin1String("box")) {
+        auto* shown = new PictureBox(&parent, 20, 30, box.width(), box.height());
+        widget = shown;
+        picture = shown;
+    } else {
+        auto* button = new PictureButton(&parent, 20, 30, box.width(), box.height());
+        button->setDown(kind == QLatin1String("button held down"));
+        widget = button;
+        picture = button;
+    }
     const QColor colour(200, 30, 40);
-    picture.loadFromFile(writeBmp(QStringLiteral("fill.bmp"),
-                                  bmpfixture::makeBmp(bitmap.width(), bitmap.height(), colour)));
-    QCOMPARE(picture.picture().size(), box); // kept as shown
-    QCOMPARE(picture.geometry(), QRect(QPoint(20, 30), box));
-    const QImage shown = picture.grab().toImage();
+    picture->loadFromFile(writeBmp(QStringLiteral("fill.bmp"),
+                                   bmpfixture::makeBmp(bitmap.width(), bitmap.height(), colour)));
+    QCOMPARE(picture->picture().size(), box); // kept as shown
+    QCOMPARE(widget->geometry(), QRect(QPoint(20, 30), box));
+    const QImage shown = widget->grab().toImage();
     QCOMPARE(shown.size(), box);
     QVERIFY(widgettest::allPixels(shown, colour));
 }
@@ -269,7 +286,7 @@ void TestPlatform::iconDrawnAtItsOwnSize() {
 void TestPlatform::pictureClicks_data() {
     // Mouse events as the toolkit delivers them: "press x", "release x",
     // "double x" (the second press of a double click), x inside or outside
-    // a 129x89 box.
+    // a 129x89 picture button.
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<int>("clicks");
     QTest::newRow("click") << QStringList{"press 10", "release 10"} << 1;
@@ -286,9 +303,9 @@ void TestPlatform::pictureClicks_data() {
 void TestPlatform::pictureClicks() {
     QFETCH(QStringList, events);
     QFETCH(int, clicks);
-    PictureBox box(nullptr, 0, 0, 129, 89);
+    PictureButton box(nullptr, 0, 0, 129, 89);
     int clicked = 0;
-    connect(&box, &PictureBox::clicked, [&] { ++clicked; });
+    connect(&box, &PictureButton::clicked, [&] { ++clicked; });
     for (const QString& step : events) {
         const QStringList parts = step.split(QLatin1Char(' '));
         const QPointF at(parts[1].toInt(), 10);
