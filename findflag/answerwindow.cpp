@@ -14,8 +14,8 @@ namespace findflag {
 using namespace vexilo;
 
 AnswerWindow::AnswerWindow(QWidget* mainWindow, PictureFolder folder)
-    : Form(QString::fromUtf8("Prawidłowa odpowiedź"), clientSizeFor(QSize(385, 385)).width(),
-           clientSizeFor(QSize(385, 385)).height())
+    : FixedWindow(QString::fromUtf8("Prawidłowa odpowiedź"), clientSizeFor(QSize(385, 385)).width(),
+                  clientSizeFor(QSize(385, 385)).height())
     , m_mainWindow(mainWindow)
     , m_folder(std::move(folder)) {
     placeAt(QPoint(200, 108));
@@ -23,10 +23,10 @@ AnswerWindow::AnswerWindow(QWidget* mainWindow, PictureFolder folder)
     m_picture = new PictureBox(this, 16, 64, 345, 241);
     m_picture->setObjectName(QStringLiteral("picture"));
     m_picture->setAccessibleName(QStringLiteral("Flaga"));
-    m_flagName = new Panel(this, 24, 8, 329, 41);
+    m_flagName = new CaptionFrame(this, 24, 8, 329, 41);
     m_flagName->setObjectName(QStringLiteral("flagName"));
     m_flagName->setFont(pixelFont(QString::fromUtf16(SansSerif), PixelsFor17pt, true));
-    m_okButton = new GlyphButton(this, ButtonGlyph::OK, QStringLiteral("OK"), 160, 320);
+    m_okButton = new StockIconButton(this, StockIcon::OK, QStringLiteral("OK"), 160, 320);
     m_okButton->setObjectName(QStringLiteral("okButton"));
     connectGuarded(m_okButton, &QPushButton::clicked, this, [this] { hide(); });
     m_okButton->setFocus();

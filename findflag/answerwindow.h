@@ -1,12 +1,12 @@
 #pragma once
 
-#include "form.h"
+#include "fixedwindow.h"
 #include "picturefolder.h"
 
 namespace vexilo {
 class FlagEntry;
-class GlyphButton;
-class Panel;
+class StockIconButton;
+class CaptionFrame;
 class PictureBox;
 } // namespace vexilo
 
@@ -16,7 +16,7 @@ namespace findflag {
 // of the flag just missed. Created hidden at start-up and only shown and
 // hidden afterwards; placed at 200, 108 the first time, later where the user
 // left it.
-class AnswerWindow : public vexilo::Form {
+class AnswerWindow : public vexilo::FixedWindow {
     Q_OBJECT
 public:
     // mainWindow: the window that closing this one makes visible; folder:
@@ -31,16 +31,16 @@ public:
     void showAnswer(const vexilo::FlagEntry& flag);
 
     vexilo::PictureBox* picture() const { return m_picture; }
-    vexilo::Panel* flagName() const { return m_flagName; }
-    vexilo::GlyphButton* okButton() const { return m_okButton; }
+    vexilo::CaptionFrame* flagName() const { return m_flagName; }
+    vexilo::StockIconButton* okButton() const { return m_okButton; }
 
 protected:
     void closing(QCloseEvent& event) override;
 
 private:
     vexilo::PictureBox* m_picture;
-    vexilo::Panel* m_flagName;
-    vexilo::GlyphButton* m_okButton;
+    vexilo::CaptionFrame* m_flagName;
+    vexilo::StockIconButton* m_okButton;
     QWidget* m_mainWindow;
     vexilo::PictureFolder m_folder;
 };

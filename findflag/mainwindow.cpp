@@ -49,19 +49,19 @@ MainWindow::MainWindow(RandomSource& random, PictureFolder folder)
         m_places[k - 1] = box;
     }
 
-    m_searchLabel = new Label(this, 8, 22, QStringLiteral("SZUKAMY:"),
-                              pixelFont(QString::fromUtf16(SansSerif), PixelsFor14pt, true));
+    m_searchLabel = new TextLine(this, 8, 22, QStringLiteral("SZUKAMY:"),
+                                 pixelFont(QString::fromUtf16(SansSerif), PixelsFor14pt, true));
     m_searchLabel->setObjectName(QStringLiteral("searchLabel"));
 
     // The frames of the four score lines.
     for (int i = 0; i < 4; ++i)
-        (new Bevel(this, 16, 352 + 32 * i, 161, 33))
+        (new SunkenFrame(this, 16, 352 + 32 * i, 161, 33))
             ->setObjectName(QStringLiteral("scoreFrame%1").arg(i + 1));
 
     addScoreLabels({{QPoint(24, 360), QPoint(24, 392), QPoint(24, 424), QPoint(24, 456)},
                     {QPoint(104, 360), QPoint(104, 392), QPoint(104, 424), QPoint(104, 456)}});
 
-    m_targetName = new Panel(this, 120, 8, 313, 41);
+    m_targetName = new CaptionFrame(this, 120, 8, 313, 41);
     m_targetName->setObjectName(QStringLiteral("targetName"));
     m_targetName->setFont(pixelFont(QString::fromUtf16(SansSerif), PixelsFor14pt, true));
 

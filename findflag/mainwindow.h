@@ -8,8 +8,8 @@
 #include <functional>
 
 namespace vexilo {
-class Label;
-class Panel;
+class TextLine;
+class CaptionFrame;
 class PictureButton;
 class RandomSource;
 } // namespace vexilo
@@ -46,7 +46,7 @@ public:
     // The picture button of place k, 1..9, row by row.
     vexilo::PictureButton* place(int k) const { return m_places.at(k - 1); }
     // The name of the flag to find.
-    vexilo::Panel* targetName() const { return m_targetName; }
+    vexilo::CaptionFrame* targetName() const { return m_targetName; }
 
     // Draws a round and shows it: the name first, then the nine pictures in
     // order. A picture that cannot be loaded ends it there, with the
@@ -64,8 +64,8 @@ private:
     void placeClicked(int k);
 
     std::array<vexilo::PictureButton*, PlaceCount> m_places{};
-    vexilo::Label* m_searchLabel = nullptr;
-    vexilo::Panel* m_targetName = nullptr;
+    vexilo::TextLine* m_searchLabel = nullptr;
+    vexilo::CaptionFrame* m_targetName = nullptr;
     AnswerWindow* m_answerWindow = nullptr;
     std::function<AnswerWindow*()> m_makeAnswerWindow;
     vexilo::RandomSource& m_random;

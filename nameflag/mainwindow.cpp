@@ -61,8 +61,8 @@ MainWindow::MainWindow(RandomSource& random, PictureFolder folder)
         for (int left : row.lefts) {
             const int k = firstNameIndex(row.group) + placed[std::size_t(row.group)]++;
             Q_ASSERT(k <= lastNameIndex(row.group));
-            auto* button = new vexilo::Button(this, entryByNameIndex(k).buttonCaption(), left,
-                                              row.top, row.width, 25);
+            auto* button = new vexilo::PlacedButton(this, entryByNameIndex(k).buttonCaption(), left,
+                                                    row.top, row.width, 25);
             button->setObjectName(QStringLiteral("answer%1").arg(k));
             connectGuarded(button, &QPushButton::clicked, this, [this, k] { answerGiven(k); });
             addAnswerControl(button);

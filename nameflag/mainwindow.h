@@ -8,7 +8,7 @@
 #include <array>
 
 namespace vexilo {
-class Button;
+class PlacedButton;
 class PictureBox;
 class RandomSource;
 } // namespace vexilo
@@ -32,7 +32,7 @@ public:
     const NameRounds& rounds() const { return m_rounds; }
     // The answer button of the flag whose nameIndex is k, 1..32, in reading
     // order.
-    vexilo::Button* answerButton(int k) const { return m_answerButtons.at(k - 1); }
+    vexilo::PlacedButton* answerButton(int k) const { return m_answerButtons.at(k - 1); }
     // The flag to name.
     vexilo::PictureBox* picture() const { return m_picture; }
 
@@ -50,7 +50,7 @@ private:
     void answerGiven(int k);
 
     vexilo::PictureBox* m_picture = nullptr;
-    std::array<vexilo::Button*, vexilo::FlagCount> m_answerButtons{};
+    std::array<vexilo::PlacedButton*, vexilo::FlagCount> m_answerButtons{};
     vexilo::RandomSource& m_random;
     vexilo::PictureFolder m_folder;
     NameRounds m_rounds;

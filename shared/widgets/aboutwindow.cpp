@@ -63,28 +63,29 @@ const AboutTexts LearnFlagAbout = {
 };
 
 AboutWindow::AboutWindow(const AboutTexts& texts)
-    : Form(QString::fromUtf16(texts.caption), 298, 213)
+    : FixedWindow(QString::fromUtf16(texts.caption), 298, 213)
     , m_texts(texts) {
     setDialogBorder();
     const QFont large = pixelFont(QString::fromUtf16(texts.largeFont), PixelsFor14pt);
 
-    m_panel = new Panel(this, 8, 8, 281, 161);
+    m_panel = new CaptionFrame(this, 8, 8, 281, 161);
     m_panel->setEtched(true);
     m_icon = new PictureBox(m_panel, 8, 8, 65, 57);
     m_icon->setIcon(programIcon(QString::fromLatin1(texts.iconResource)));
     m_icon->setAccessibleName(QStringLiteral("Ikona programu"));
-    m_productName =
-        new Label(m_panel, texts.productNameLeft, 16, QString::fromUtf16(texts.productName), large);
-    m_version = new Label(m_panel, texts.versionLeft, 40, QString::fromUtf16(texts.version), large);
-    m_authorLine = new Label(m_panel, 8, 80, QString::fromUtf16(AuthorText));
-    m_comments = new WrappedLabel(m_panel, texts.commentsLeft, 104, texts.commentsWidth,
-                                  QString::fromUtf16(texts.comments));
-    m_okButton = new Button(this, QStringLiteral("OK"), 111, 180, 75, 25);
+    m_productName = new TextLine(m_panel, texts.productNameLeft, 16,
+                                 QString::fromUtf16(texts.productName), large);
+    m_version =
+        new TextLine(m_panel, texts.versionLeft, 40, QString::fromUtf16(texts.version), large);
+    m_authorLine = new TextLine(m_panel, 8, 80, QString::fromUtf16(AuthorText));
+    m_comments = new WrappedText(m_panel, texts.commentsLeft, 104, texts.commentsWidth,
+                                 QString::fromUtf16(texts.comments));
+    m_okButton = new PlacedButton(this, QStringLiteral("OK"), 111, 180, 75, 25);
     setDefaultButton(m_okButton);
     if (texts.escapeCloses)
         setCancelButton(m_okButton);
-    m_tagLine = new Label(m_panel, texts.tagLineLeft, 136, QString::fromUtf16(texts.tagLine),
-                          pixelFont(QString::fromUtf16(SansSerif), PixelsFor10pt));
+    m_tagLine = new TextLine(m_panel, texts.tagLineLeft, 136, QString::fromUtf16(texts.tagLine),
+                             pixelFont(QString::fromUtf16(SansSerif), PixelsFor10pt));
 
     connectGuarded(m_okButton, &QPushButton::clicked, this, [this] {
         if (m_texts.okCloses)

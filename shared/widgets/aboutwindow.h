@@ -1,16 +1,16 @@
 #pragma once
 
-#include "form.h"
+#include "fixedwindow.h"
 
 #include <memory>
 
 namespace vexilo {
 
-class Button;
-class Label;
-class Panel;
+class PlacedButton;
+class TextLine;
+class CaptionFrame;
 class PictureBox;
-class WrappedLabel;
+class WrappedText;
 
 // What the about window of each program shows and where.
 struct AboutTexts {
@@ -42,7 +42,7 @@ inline constexpr char16_t AuthorText[] = u"Autor: zespół Vexilo";
 // never destroyed before the program ends. Centred the first time, then
 // where the user left it. Enter presses OK; Escape presses it too where the
 // texts say so (learnflag), and does nothing in the trainers.
-class AboutWindow : public Form {
+class AboutWindow : public FixedWindow {
     Q_OBJECT
 public:
     explicit AboutWindow(const AboutTexts& texts);
@@ -51,25 +51,25 @@ public:
     // is open already, and makes it the active window.
     void showAbout();
 
-    Panel* panel() const { return m_panel; }
+    CaptionFrame* panel() const { return m_panel; }
     PictureBox* icon() const { return m_icon; }
-    Label* productName() const { return m_productName; }
-    Label* version() const { return m_version; }
-    Label* authorLine() const { return m_authorLine; }
-    WrappedLabel* comments() const { return m_comments; }
-    Label* tagLine() const { return m_tagLine; }
-    Button* okButton() const { return m_okButton; }
+    TextLine* productName() const { return m_productName; }
+    TextLine* version() const { return m_version; }
+    TextLine* authorLine() const { return m_authorLine; }
+    WrappedText* comments() const { return m_comments; }
+    TextLine* tagLine() const { return m_tagLine; }
+    PlacedButton* okButton() const { return m_okButton; }
 
 private:
     const AboutTexts& m_texts;
-    Panel* m_panel;
+    CaptionFrame* m_panel;
     PictureBox* m_icon;
-    Label* m_productName;
-    Label* m_version;
-    Label* m_authorLine;
-    WrappedLabel* m_comments;
-    Button* m_okButton;
-    Label* m_tagLine;
+    TextLine* m_productName;
+    TextLine* m_version;
+    TextLine* m_authorLine;
+    WrappedText* m_comments;
+    PlacedButton* m_okButton;
+    TextLine* m_tagLine;
 };
 
 // The about window of a program's main window, made as it is first asked

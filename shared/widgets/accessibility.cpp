@@ -1,7 +1,7 @@
 #include "accessibility.h"
 
 #include "controls.h"
-#include "form.h"
+#include "fixedwindow.h"
 #include "picturebox.h"
 
 #include <QAccessible>
@@ -13,11 +13,11 @@ namespace {
 
 // The text a captioned control shows, as drawn.
 QString shownText(const QWidget* control) {
-    if (const auto* label = qobject_cast<const Label*>(control))
+    if (const auto* label = qobject_cast<const TextLine*>(control))
         return label->caption();
-    if (const auto* wrapped = qobject_cast<const WrappedLabel*>(control))
+    if (const auto* wrapped = qobject_cast<const WrappedText*>(control))
         return wrapped->lines().join(QLatin1Char(' '));
-    if (const auto* panel = qobject_cast<const Panel*>(control))
+    if (const auto* panel = qobject_cast<const CaptionFrame*>(control))
         return panel->caption();
     return QString();
 }
@@ -32,7 +32,7 @@ public:
         : QAccessibleWidget(control, QAccessible::StaticText) {}
 
     QAccessible::Role role() const override {
-        if (qobject_cast<const Panel*>(widget()) && shown().isEmpty())
+        if (qobject_cast<const CaptionFrame*>(widget()) && shown().isEmpty())
             return QAccessible::Pane;
         return QAccessible::StaticText;
     }
@@ -94,12 +94,12 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
-    if (qobject_cast<Label*>(widget) || qobject_cast<WrappedLabel*>(widget) ||
-        qobject_cast<Panel*>(widget))
+    if (qobject_cast<TextLine*>(widget) || qobject_cast<WrappedText*>(widget) ||
+        qobject_cast<CaptionFrame*>(widget))
         return new CaptionAccessible(widget);
     if (auto* box = qobject_cast<PictureBox*>(widget))
         return new PictureAccessible(box);
-    if (qobject_cast<Form*>(widget))
+    if (qobject_cast<FixedWindow*>(widget))
         return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
 }

@@ -9,15 +9,15 @@ class QWidget;
 // describe themselves; the controls that the program paints itself are
 // described here:
 //
-// - Label, WrappedLabel: static text; name and text are the caption as
+// - TextLine, WrappedText: static text; name and text are the caption as
 //   drawn (a wrapped label's lines joined by a blank).
-// - Panel: static text with its caption as name and text; a panel without
+// - CaptionFrame: static text with its caption as name and text; a panel without
 //   a caption is a plain panel (it may hold other controls).
 // - PictureBox: a graphic named by its window (setAccessibleName), with no
 //   description and no text: nothing tells which flag it shows.
-// - Form: a window named by its title.
+// - FixedWindow: a window named by its title.
 //
-// A Bevel is decoration and stays an anonymous filler. A PictureButton is
+// A SunkenFrame is decoration and stays an anonymous filler. A PictureButton is
 // described by Qt, as its buttons are: a button named by its window, whose
 // press action clicks it.
 namespace vexilo {

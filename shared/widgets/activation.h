@@ -59,7 +59,7 @@ public:
     // asked for with Activate while the request is on its way, else the
     // program's focused window. A message box gives the focus back to it.
     QWidget* focusTarget() const;
-    // Whether the window is one of the program's (a Form, or given to
+    // Whether the window is one of the program's (a FixedWindow, or given to
     // addWindow()).
     bool isProgramWindow(const QWidget* window) const;
     // A left press into the window was held back: it sets up no round,

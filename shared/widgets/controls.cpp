@@ -13,9 +13,9 @@
 
 namespace vexilo {
 
-// ---- Label
+// ---- TextLine
 
-Label::Label(QWidget* parent, int left, int top, const QString& caption)
+TextLine::TextLine(QWidget* parent, int left, int top, const QString& caption)
     : QWidget(parent)
     , m_caption(caption) {
     move(left, top);
@@ -23,7 +23,7 @@ Label::Label(QWidget* parent, int left, int top, const QString& caption)
     fitToText();
 }
 
-Label::Label(QWidget* parent, int left, int top, const QString& caption, const QFont& font)
+TextLine::TextLine(QWidget* parent, int left, int top, const QString& caption, const QFont& font)
     : QWidget(parent)
     , m_caption(caption) {
     move(left, top);
@@ -32,7 +32,7 @@ Label::Label(QWidget* parent, int left, int top, const QString& caption, const Q
     fitToText();
 }
 
-void Label::setCaption(const QString& caption) {
+void TextLine::setCaption(const QString& caption) {
     const QString before = m_caption;
     m_caption = caption;
     fitToText();
@@ -40,27 +40,27 @@ void Label::setCaption(const QString& caption) {
     notifyCaptionChanged(this, before);
 }
 
-void Label::fitToText() {
+void TextLine::fitToText() {
     const QFontMetrics metrics(font());
     resize(metrics.horizontalAdvance(m_caption), metrics.height());
     m_fitted = true;
 }
 
-void Label::changeEvent(QEvent* event) {
+void TextLine::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange && m_fitted)
         fitToText();
     QWidget::changeEvent(event);
 }
 
-void Label::paintEvent(QPaintEvent*) {
+void TextLine::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_caption);
 }
 
-// ---- WrappedLabel
+// ---- WrappedText
 
-WrappedLabel::WrappedLabel(QWidget* parent, int left, int top, int width, const QString& caption)
+WrappedText::WrappedText(QWidget* parent, int left, int top, int width, const QString& caption)
     : QWidget(parent)
     , m_caption(caption)
     , m_wrapWidth(width) {
@@ -69,7 +69,7 @@ WrappedLabel::WrappedLabel(QWidget* parent, int left, int top, int width, const 
     fitToText();
 }
 
-void WrappedLabel::setCaption(const QString& caption) {
+void WrappedText::setCaption(const QString& caption) {
     const QString before = lines().join(QLatin1Char(' '));
     m_caption = caption;
     fitToText();
@@ -101,7 +101,7 @@ QStringList splitAtPadding(const QString& text) {
 
 } // namespace
 
-QList<WrappedLabel::Line> WrappedLabel::layoutLines() const {
+QList<WrappedText::Line> WrappedText::layoutLines() const {
     const QStringList parts = splitAtPadding(m_caption);
     const bool padded = parts.size() > 1;
     QTextOption option(Qt::AlignLeft);
@@ -123,14 +123,14 @@ QList<WrappedLabel::Line> WrappedLabel::layoutLines() const {
     return lines;
 }
 
-QStringList WrappedLabel::lines() const {
+QStringList WrappedText::lines() const {
     QStringList texts;
     for (const Line& line : layoutLines())
         texts.append(line.text);
     return texts;
 }
 
-void WrappedLabel::fitToText() {
+void WrappedText::fitToText() {
     const QList<Line> lines = layoutLines();
     qreal widest = m_wrapWidth;
     for (const Line& line : lines)
@@ -139,13 +139,13 @@ void WrappedLabel::fitToText() {
     resize(qCeil(widest), qMax<qsizetype>(1, lines.size()) * metrics.height());
 }
 
-void WrappedLabel::changeEvent(QEvent* event) {
+void WrappedText::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange)
         fitToText();
     QWidget::changeEvent(event);
 }
 
-void WrappedLabel::paintEvent(QPaintEvent*) {
+void WrappedText::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics metrics(font());
@@ -157,28 +157,29 @@ void WrappedLabel::paintEvent(QPaintEvent*) {
     }
 }
 
-// ---- Panel
+// ---- CaptionFrame
 
-Panel::Panel(QWidget* parent, int left, int top, int width, int height, const QString& caption)
+CaptionFrame::CaptionFrame(QWidget* parent, int left, int top, int width, int height,
+                           const QString& caption)
     : QWidget(parent)
     , m_caption(caption) {
     setGeometry(left, top, width, height);
     setFocusPolicy(Qt::NoFocus);
 }
 
-void Panel::setCaption(const QString& caption) {
+void CaptionFrame::setCaption(const QString& caption) {
     const QString before = m_caption;
     m_caption = caption;
     update();
     notifyCaptionChanged(this, before);
 }
 
-void Panel::setEtched(bool etched) {
+void CaptionFrame::setEtched(bool etched) {
     m_etched = etched;
     update();
 }
 
-void Panel::paintEvent(QPaintEvent*) {
+void CaptionFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (m_etched)
         qDrawShadeRect(&painter, rect(), palette(), true, 1, 0);
@@ -190,23 +191,24 @@ void Panel::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_caption);
 }
 
-// ---- Bevel
+// ---- SunkenFrame
 
-Bevel::Bevel(QWidget* parent, int left, int top, int width, int height)
+SunkenFrame::SunkenFrame(QWidget* parent, int left, int top, int width, int height)
     : QWidget(parent) {
     setGeometry(left, top, width, height);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void Bevel::paintEvent(QPaintEvent*) {
+void SunkenFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     qDrawShadePanel(&painter, rect(), palette(), true, 1);
 }
 
-// ---- Button, GlyphButton
+// ---- PlacedButton, StockIconButton
 
-Button::Button(QWidget* parent, const QString& caption, int left, int top, int width, int height)
+PlacedButton::PlacedButton(QWidget* parent, const QString& caption, int left, int top, int width,
+                           int height)
     : QPushButton(caption, parent) {
     setGeometry(left, top, width, height);
     setAutoDefault(true);
@@ -221,31 +223,31 @@ namespace {
 // glyph, and the program does not search the icon theme as it starts,
 // which would cost it several milliseconds. Should Qt no longer have them,
 // the style's glyph.
-QIcon stockGlyph(ButtonGlyph glyph, const QWidget* button) {
-    if (glyph == ButtonGlyph::Help)
+QIcon stockGlyph(StockIcon glyph, const QWidget* button) {
+    if (glyph == StockIcon::Help)
         return helpGlyph();
     QIcon icon;
     for (const int side : {16, 32, 128})
-        icon.addFile(stockGlyphFile(glyph, side), QSize(side, side));
+        icon.addFile(stockIconFile(glyph, side), QSize(side, side));
     if (!icon.isNull())
         return icon;
-    const bool cancel = glyph == ButtonGlyph::Cancel;
+    const bool cancel = glyph == StockIcon::Cancel;
     return button->style()->standardIcon(
         cancel ? QStyle::SP_DialogCancelButton : QStyle::SP_DialogOkButton, nullptr, button);
 }
 
 } // namespace
 
-GlyphButton::GlyphButton(QWidget* parent, ButtonGlyph glyph, const QString& caption, int left,
-                         int top, int width, int height)
-    : Button(parent, caption, left, top, width, height)
+StockIconButton::StockIconButton(QWidget* parent, StockIcon glyph, const QString& caption, int left,
+                                 int top, int width, int height)
+    : PlacedButton(parent, caption, left, top, width, height)
     , m_glyph(glyph) {
     setIcon(stockGlyph(glyph, this));
 }
 
-QString stockGlyphFile(ButtonGlyph glyph, int size) {
+QString stockIconFile(StockIcon glyph, int size) {
     return QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-%1-%2.png")
-        .arg(glyph == ButtonGlyph::Cancel ? QLatin1String("cancel") : QLatin1String("ok"))
+        .arg(glyph == StockIcon::Cancel ? QLatin1String("cancel") : QLatin1String("ok"))
         .arg(size);
 }
 

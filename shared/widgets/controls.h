@@ -12,13 +12,13 @@ namespace vexilo {
 // A one-line label: left-aligned, no wrap, sized to its text and
 // font, its top-left corner fixed; it takes no input and shows the parent
 // through.
-class Label : public QWidget {
+class TextLine : public QWidget {
     Q_OBJECT
 public:
-    Label(QWidget* parent, int left, int top, const QString& caption);
+    TextLine(QWidget* parent, int left, int top, const QString& caption);
     // A label in a font of its own from the start: measured in that font
     // only, not first in the window's.
-    Label(QWidget* parent, int left, int top, const QString& caption, const QFont& font);
+    TextLine(QWidget* parent, int left, int top, const QString& caption, const QFont& font);
     void setCaption(const QString& caption);
     const QString& caption() const { return m_caption; }
 
@@ -41,10 +41,10 @@ private:
 // more blanks breaks at those runs and nowhere else, and a line that is then
 // wider than the label widens the label to the right, so nothing is cut
 // off. Blanks at the end of a line are not shown.
-class WrappedLabel : public QWidget {
+class WrappedText : public QWidget {
     Q_OBJECT
 public:
-    WrappedLabel(QWidget* parent, int left, int top, int width, const QString& caption);
+    WrappedText(QWidget* parent, int left, int top, int width, const QString& caption);
     void setCaption(const QString& caption);
     const QString& caption() const { return m_caption; }
     // The width the text wraps at.
@@ -67,15 +67,15 @@ private:
     int m_wrapWidth;
 };
 
-// A panel: a framed area with its caption centred; it may hold
+// A framed area with its caption centred; it may hold
 // other components. Its frame is one raised 1-pixel bevel
 // (qDrawShadePanel()), or etched (qDrawShadeRect(): an outer lowered and
 // an inner raised bevel).
-class Panel : public QWidget {
+class CaptionFrame : public QWidget {
     Q_OBJECT
 public:
-    Panel(QWidget* parent, int left, int top, int width, int height,
-          const QString& caption = QString());
+    CaptionFrame(QWidget* parent, int left, int top, int width, int height,
+                 const QString& caption = QString());
     void setCaption(const QString& caption);
     const QString& caption() const { return m_caption; }
     void setEtched(bool etched);
@@ -90,10 +90,10 @@ private:
 
 // A lowered box: one pixel wide, dark on top and left,
 // light at the bottom and right (qDrawShadePanel()). It takes no input.
-class Bevel : public QWidget {
+class SunkenFrame : public QWidget {
     Q_OBJECT
 public:
-    Bevel(QWidget* parent, int left, int top, int width, int height);
+    SunkenFrame(QWidget* parent, int left, int top, int width, int height);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -102,34 +102,34 @@ protected:
 // A push button. An "&" in the caption marks its access key
 // (QKeySequence::mnemonic()).
 // Enter presses it while it has the focus, and so does the space bar.
-class Button : public QPushButton {
+class PlacedButton : public QPushButton {
     Q_OBJECT
 public:
-    Button(QWidget* parent, const QString& caption, int left, int top, int width, int height);
+    PlacedButton(QWidget* parent, const QString& caption, int left, int top, int width, int height);
 };
 
 // The stock glyphs of a button.
-enum class ButtonGlyph { Cancel, Help, OK };
+enum class StockIcon { Cancel, Help, OK };
 
 // A button with a stock glyph left of its caption:
 // Cancel a cross, Help a question mark, OK a tick, the same on every
-// desktop. A Form presses its
+// desktop. A FixedWindow presses its
 // Cancel button on Escape and its OK button on Enter when no button has the
-// focus (see Form).
-class GlyphButton : public Button {
+// focus (see FixedWindow).
+class StockIconButton : public PlacedButton {
     Q_OBJECT
 public:
-    GlyphButton(QWidget* parent, ButtonGlyph glyph, const QString& caption, int left, int top,
-                int width = 75, int height = 25);
-    ButtonGlyph glyph() const { return m_glyph; }
+    StockIconButton(QWidget* parent, StockIcon glyph, const QString& caption, int left, int top,
+                    int width = 75, int height = 25);
+    StockIcon glyph() const { return m_glyph; }
 
 private:
-    ButtonGlyph m_glyph;
+    StockIcon m_glyph;
 };
 
 // Where Qt keeps its own picture of the Cancel or OK glyph at this size
-// (16, 32 or 128 pixels), which a GlyphButton shows; the Help glyph is
+// (16, 32 or 128 pixels), which a StockIconButton shows; the Help glyph is
 // drawn (helpGlyph()).
-QString stockGlyphFile(ButtonGlyph glyph, int size);
+QString stockIconFile(StockIcon glyph, int size);
 
 } // namespace vexilo

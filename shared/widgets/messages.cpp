@@ -2,7 +2,7 @@
 
 #include "activation.h"
 #include "events.h"
-#include "form.h"
+#include "fixedwindow.h"
 #include "programtitle.h"
 
 #include <QApplication>
@@ -25,7 +25,7 @@ protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event); // settles the box's size
         // The frame, where already known.
-        Form::moveToScreenCentre(*this, frameGeometry().size());
+        FixedWindow::moveToScreenCentre(*this, frameGeometry().size());
     }
 };
 

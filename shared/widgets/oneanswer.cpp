@@ -2,7 +2,7 @@
 
 #include "activation.h"
 #include "events.h"
-#include "form.h"
+#include "fixedwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -84,7 +84,7 @@ bool OneAnswerPerGesture::isFree(const QWidget* widget) const {
 bool OneAnswerPerGesture::pressesFreeControl(const QWidget* receiver, const QKeyEvent& key) const {
     if (isButtonKey(key.key()))
         return isFree(receiver); // the focused button
-    const auto* form = qobject_cast<const Form*>(receiver->window());
+    const auto* form = qobject_cast<const FixedWindow*>(receiver->window());
     return form && isFree(form->acceleratedButton(key));
 }
 

@@ -17,7 +17,7 @@ namespace vexilo {
 
 TrainerWindow::TrainerWindow(const QString& caption, QSize outerSize, const VerdictRules& rules,
                              const QString& iconResource, const AboutTexts& aboutTexts)
-    : Form(caption, clientSizeFor(outerSize).width(), clientSizeFor(outerSize).height())
+    : FixedWindow(caption, clientSizeFor(outerSize).width(), clientSizeFor(outerSize).height())
     , m_about(aboutTexts)
     , m_verdict(rules) {
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(programIcon(iconResource))));
@@ -29,7 +29,7 @@ void TrainerWindow::addScoreLabels(const ScoreLayout& layout) {
                                 QString::fromUtf8("Złe :"), QStringLiteral("Procent :")};
     const QFont font = pixelFont(QString::fromUtf16(SansSerif), PixelsFor12pt);
     const auto add = [this, &font](QPoint at, const QString& caption, const QString& name) {
-        auto* label = new Label(this, at.x(), at.y(), caption, font);
+        auto* label = new TextLine(this, at.x(), at.y(), caption, font);
         label->setObjectName(name);
         return label;
     };
@@ -41,12 +41,13 @@ void TrainerWindow::addScoreLabels(const ScoreLayout& layout) {
 }
 
 void TrainerWindow::addButtons(const QString& exitCaption, QPoint exitAt, QPoint aboutAt) {
-    m_exitButton = new GlyphButton(this, ButtonGlyph::Cancel, exitCaption, exitAt.x(), exitAt.y());
+    m_exitButton =
+        new StockIconButton(this, StockIcon::Cancel, exitCaption, exitAt.x(), exitAt.y());
     m_exitButton->setObjectName(QStringLiteral("exitButton"));
     connectGuarded(m_exitButton, &QPushButton::clicked, this, [this] { showVerdict(); });
 
-    m_aboutButton = new GlyphButton(this, ButtonGlyph::Help, QStringLiteral("&O mnie"), aboutAt.x(),
-                                    aboutAt.y());
+    m_aboutButton = new StockIconButton(this, StockIcon::Help, QStringLiteral("&O mnie"),
+                                        aboutAt.x(), aboutAt.y());
     m_aboutButton->setObjectName(QStringLiteral("aboutButton"));
     // Opening the about window answers nothing: never held back.
     OneAnswerPerGesture::instance().addFreeControl(m_aboutButton);

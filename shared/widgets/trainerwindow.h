@@ -1,7 +1,7 @@
 #pragma once
 
 #include "aboutwindow.h"
-#include "form.h"
+#include "fixedwindow.h"
 #include "verdict.h"
 
 #include <QPoint>
@@ -11,8 +11,8 @@
 
 namespace vexilo {
 
-class GlyphButton;
-class Label;
+class StockIconButton;
+class TextLine;
 struct Score;
 
 // What the main windows of both trainers have in common: the score display
@@ -24,19 +24,19 @@ struct Score;
 // A trainer makes its components in the order of its design, calling
 // addScoreLabels() and addButtons() where they come, and gives the score
 // of its run through score().
-class TrainerWindow : public Form {
+class TrainerWindow : public FixedWindow {
     Q_OBJECT
 public:
     // The about window that the about button shows, instead of the one
     // made from the trainer's texts as the button is first pressed.
     void setAboutWindow(AboutWindow* aboutWindow) { m_about.use(aboutWindow); }
 
-    Label* askedValue() const { return m_values[Asked]; }
-    Label* rightValue() const { return m_values[Right]; }
-    Label* wrongValue() const { return m_values[Wrong]; }
-    Label* percentValue() const { return m_values[Percent]; }
-    GlyphButton* exitButton() const { return m_exitButton; }
-    GlyphButton* aboutButton() const { return m_aboutButton; }
+    TextLine* askedValue() const { return m_values[Asked]; }
+    TextLine* rightValue() const { return m_values[Right]; }
+    TextLine* wrongValue() const { return m_values[Wrong]; }
+    TextLine* percentValue() const { return m_values[Percent]; }
+    StockIconButton* exitButton() const { return m_exitButton; }
+    StockIconButton* aboutButton() const { return m_aboutButton; }
 
 protected:
     // iconResource: the program's icon (programIcon()), which this window
@@ -70,9 +70,9 @@ protected:
 
 private:
     enum { Asked, Right, Wrong, Percent };
-    std::array<Label*, 4> m_values{};
-    GlyphButton* m_exitButton = nullptr;
-    GlyphButton* m_aboutButton = nullptr;
+    std::array<TextLine*, 4> m_values{};
+    StockIconButton* m_exitButton = nullptr;
+    StockIconButton* m_aboutButton = nullptr;
     AboutWindowOnDemand m_about;
     VerdictOnce m_verdict;
 };

@@ -97,7 +97,7 @@ void TestAboutWindow::layout() {
     QVERIFY(box.icon()->showsIcon());
     QCOMPARE(box.icon()->picture().size(), QSize(32, 32));
 
-    for (Label* large : {box.productName(), box.version()}) {
+    for (TextLine* large : {box.productName(), box.version()}) {
         QVERIFY(QFontInfo(large->font()).family().startsWith(largeFont));
         QCOMPARE(QFontInfo(large->font()).pixelSize(), int(PixelsFor14pt));
     }

@@ -117,14 +117,14 @@ void TestAccessibility::controls() {
     parent.resize(400, 300);
     QWidget* control = nullptr;
     if (kind == QLatin1String("label"))
-        control = new Label(&parent, 10, 10, QStringLiteral("Procent :"));
+        control = new TextLine(&parent, 10, 10, QStringLiteral("Procent :"));
     else if (kind == QLatin1String("wrapped"))
         control =
-            new WrappedLabel(&parent, 40, 104, 220, QString::fromUtf16(FindFlagAbout.comments));
+            new WrappedText(&parent, 40, 104, 220, QString::fromUtf16(FindFlagAbout.comments));
     else if (kind == QLatin1String("panel"))
-        control = new Panel(&parent, 120, 8, 313, 41, QStringLiteral("NEGATIVE"));
+        control = new CaptionFrame(&parent, 120, 8, 313, 41, QStringLiteral("NEGATIVE"));
     else if (kind == QLatin1String("empty panel"))
-        control = new Panel(&parent, 8, 8, 281, 161);
+        control = new CaptionFrame(&parent, 8, 8, 281, 161);
     else if (kind == QLatin1String("picture"))
         control = new PictureBox(&parent, 16, 64, 129, 89);
     else

@@ -279,9 +279,9 @@ void TestFindFlag::layout() {
     QCOMPARE(QFontInfo(component->font()).pixelSize(), pixels);
     QCOMPARE(component->font().bold(), bold);
     QCOMPARE(QFontInfo(component->font()).family(), QStringLiteral("Liberation Sans"));
-    if (const auto* label = dynamic_cast<const Label*>(component))
+    if (const auto* label = dynamic_cast<const TextLine*>(component))
         QCOMPARE(label->caption(), text);
-    else if (const auto* panel = dynamic_cast<const Panel*>(component))
+    else if (const auto* panel = dynamic_cast<const CaptionFrame*>(component))
         QCOMPARE(panel->caption(), text);
     else if (const auto* button = qobject_cast<const QAbstractButton*>(component))
         QCOMPARE(button->text(), text);

@@ -182,7 +182,7 @@ void TestNameFlag::layout() {
     auto* component = program.mainWindow.findChild<QWidget*>(name);
     QVERIFY(component);
     QCOMPARE(component->parentWidget(), &program.mainWindow);
-    if (auto* label = qobject_cast<Label*>(component)) {
+    if (auto* label = qobject_cast<TextLine*>(component)) {
         QCOMPARE(label->caption(), caption);
         QCOMPARE(QFontInfo(label->font()).pixelSize(), int(PixelsFor12pt));
         const QFontMetrics metrics(label->font());
@@ -206,8 +206,8 @@ void TestNameFlag::windowSettings() {
     QVERIFY(!form.windowIcon().isNull());
     QVERIFY(form.windowFlags() & Qt::WindowMaximizeButtonHint);
     QCOMPARE(form.cancelButton(), form.exitButton());
-    QCOMPARE(form.exitButton()->glyph(), ButtonGlyph::Cancel);
-    QCOMPARE(form.aboutButton()->glyph(), ButtonGlyph::Help);
+    QCOMPARE(form.exitButton()->glyph(), StockIcon::Cancel);
+    QCOMPARE(form.aboutButton()->glyph(), StockIcon::Help);
     QCOMPARE(form.exitButton()->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(form.exitButton()->toolTip(), QString::fromUtf8("Wyjście z programu"));
     QCOMPARE(form.aboutButton()->toolTip(), QStringLiteral("Informacje o programie"));

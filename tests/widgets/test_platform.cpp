@@ -1,8 +1,8 @@
 #include "activation.h"
 #include "bmpfixture.h"
 #include "controls.h"
+#include "fixedwindow.h"
 #include "fonts.h"
-#include "form.h"
 #include "helpglyph.h"
 #include "messages.h"
 #include "oneanswer.h"
@@ -60,13 +60,13 @@ private Q_SLOTS:
     void pictureClicks_data();
     void pictureClicks();
 
-    void labelFitsItsText();
-    void wrappedLabel_data();
-    void wrappedLabel();
-    void bevels_data();
-    void bevels();
-    void bitBtnGlyphs_data();
-    void bitBtnGlyphs();
+    void textLineFitsItsText();
+    void wrappedText_data();
+    void wrappedText();
+    void frames_data();
+    void frames();
+    void stockIconButtons_data();
+    void stockIconButtons();
     void glyphsAsAllTheirPictures_data();
     void glyphsAsAllTheirPictures();
     void helpGlyphIsSharp_data();
@@ -76,14 +76,14 @@ private Q_SLOTS:
     void messageBoxes();
     void guardedReportsAFailureAndGoesOn();
 
-    void formKeyboard_data();
-    void formKeyboard();
+    void windowKeyboard_data();
+    void windowKeyboard();
     void accessKeys_data();
     void accessKeys();
     void heldKeyPressesOnce_data();
     void heldKeyPressesOnce();
     void heldKeyTypesInATextField();
-    void formPlacement();
+    void windowPlacement();
 
     void activationRule();
     void pressIntoMainWindowActivatesFirst_data();
@@ -323,9 +323,9 @@ void TestPlatform::pictureClicks() {
 
 // ---- Plain components
 
-void TestPlatform::labelFitsItsText() {
+void TestPlatform::textLineFitsItsText() {
     QWidget parent;
-    Label label(&parent, 344, 24, QStringLiteral("0"));
+    TextLine label(&parent, 344, 24, QStringLiteral("0"));
     label.setFont(pixelFont(QString::fromUtf16(SansSerif), PixelsFor12pt));
     const QFontMetrics metrics(label.font());
     QCOMPARE(label.geometry(),
@@ -336,7 +336,7 @@ void TestPlatform::labelFitsItsText() {
     QVERIFY(label.width() > 3 * metrics.horizontalAdvance(QStringLiteral("0")));
 }
 
-void TestPlatform::wrappedLabel_data() {
+void TestPlatform::wrappedText_data() {
     // widthOf: the wrap width is the width of this text plus one pixel.
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("widthOf");
@@ -357,7 +357,7 @@ void TestPlatform::wrappedLabel_data() {
         << "Program" << QStringList{"Program pomaga w krótkim", "czasie"};
 }
 
-void TestPlatform::wrappedLabel() {
+void TestPlatform::wrappedText() {
     QFETCH(QString, caption);
     QFETCH(QString, widthOf);
     QFETCH(QStringList, lines);
@@ -365,7 +365,7 @@ void TestPlatform::wrappedLabel() {
     parent.setFont(windowFont());
     const QFontMetrics metrics(parent.font());
     const int width = metrics.horizontalAdvance(widthOf) + 1;
-    WrappedLabel label(&parent, 8, 104, width, caption);
+    WrappedText label(&parent, 8, 104, width, caption);
     QCOMPARE(label.lines(), lines);
     QCOMPARE(label.pos(), QPoint(8, 104));
     QCOMPARE(label.height(), lines.size() * metrics.height());
@@ -375,7 +375,7 @@ void TestPlatform::wrappedLabel() {
     QVERIFY(label.width() >= widest);
 }
 
-void TestPlatform::bevels_data() {
+void TestPlatform::frames_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("darkTopLeft");
     QTest::newRow("bevel box, lowered") << "bevel" << true;
@@ -383,16 +383,16 @@ void TestPlatform::bevels_data() {
     QTest::newRow("panel, etched") << "etched" << true;
 }
 
-void TestPlatform::bevels() {
+void TestPlatform::frames() {
     QFETCH(QString, kind);
     QFETCH(bool, darkTopLeft);
     QWidget parent;
     parent.resize(200, 60);
     QWidget* framed;
     if (kind == QLatin1String("bevel")) {
-        framed = new Bevel(&parent, 16, 8, 161, 33);
+        framed = new SunkenFrame(&parent, 16, 8, 161, 33);
     } else {
-        auto* panel = new Panel(&parent, 16, 8, 161, 33);
+        auto* panel = new CaptionFrame(&parent, 16, 8, 161, 33);
         if (kind == QLatin1String("etched"))
             panel->setEtched(true);
         framed = panel;
@@ -412,27 +412,27 @@ void TestPlatform::bevels() {
     }
 }
 
-void TestPlatform::bitBtnGlyphs_data() {
+void TestPlatform::stockIconButtons_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("glyph");
     QTest::newRow("Cancel, Qt's cross")
-        << int(ButtonGlyph::Cancel) << int(QStyle::SP_DialogCancelButton);
-    QTest::newRow("Help, drawn") << int(ButtonGlyph::Help) << -1;
-    QTest::newRow("OK, Qt's tick") << int(ButtonGlyph::OK) << int(QStyle::SP_DialogOkButton);
+        << int(StockIcon::Cancel) << int(QStyle::SP_DialogCancelButton);
+    QTest::newRow("Help, drawn") << int(StockIcon::Help) << -1;
+    QTest::newRow("OK, Qt's tick") << int(StockIcon::OK) << int(QStyle::SP_DialogOkButton);
 }
 
-void TestPlatform::bitBtnGlyphs() {
+void TestPlatform::stockIconButtons() {
     QFETCH(int, kind);
     QFETCH(int, glyph);
     QWidget parent;
-    GlyphButton button(&parent, ButtonGlyph(kind), QStringLiteral("&Koniec"), 376, 368);
+    StockIconButton button(&parent, StockIcon(kind), QStringLiteral("&Koniec"), 376, 368);
     QCOMPARE(button.geometry(), QRect(376, 368, 75, 25));
     QCOMPARE(QKeySequence::mnemonic(button.text()), QKeySequence(Qt::ALT | Qt::Key_K));
     // Qt's own cross and tick, the pictures its styles show where the icon
     // theme has none, whatever the desktop's theme.
     const QImage expected = glyph < 0
                                 ? helpGlyphImage(16)
-                                : QIcon(stockGlyphFile(ButtonGlyph(kind), 16)).pixmap(16).toImage();
+                                : QIcon(stockIconFile(StockIcon(kind), 16)).pixmap(16).toImage();
     QVERIFY(!expected.isNull());
     QCOMPARE(button.icon().pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32),
              expected.convertToFormat(QImage::Format_ARGB32));
@@ -442,8 +442,8 @@ void TestPlatform::glyphsAsAllTheirPictures_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<qreal>("ratio");
     for (const auto& [name, kind] :
-         {std::pair("Cancel", ButtonGlyph::Cancel), std::pair("Help", ButtonGlyph::Help),
-          std::pair("OK", ButtonGlyph::OK)}) {
+         {std::pair("Cancel", StockIcon::Cancel), std::pair("Help", StockIcon::Help),
+          std::pair("OK", StockIcon::OK)}) {
         for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0})
             QTest::addRow("%s %gx", name, ratio) << int(kind) << ratio;
     }
@@ -457,17 +457,17 @@ void TestPlatform::glyphsAsAllTheirPictures_data() {
 void TestPlatform::glyphsAsAllTheirPictures() {
     QFETCH(int, kind);
     QFETCH(qreal, ratio);
-    const ButtonGlyph glyph = ButtonGlyph(kind);
+    const StockIcon glyph = StockIcon(kind);
     QIcon files;
-    if (glyph == ButtonGlyph::Help) {
+    if (glyph == StockIcon::Help) {
         for (const int size : {16, 20, 24, 32, 48})
             files.addPixmap(QPixmap::fromImage(helpGlyphImage(size)));
     } else {
         for (const int size : {16, 32, 128})
-            files.addFile(stockGlyphFile(glyph, size), QSize(size, size));
+            files.addFile(stockIconFile(glyph, size), QSize(size, size));
     }
     QWidget parent;
-    GlyphButton button(&parent, glyph, QStringLiteral("&Koniec"), 376, 368);
+    StockIconButton button(&parent, glyph, QStringLiteral("&Koniec"), 376, 368);
     const QIcon icon = button.icon();
 
     const auto image = [](const QPixmap& pixmap) {
@@ -535,7 +535,7 @@ void TestPlatform::helpGlyphIsSharp_data() {
 void TestPlatform::helpGlyphIsSharp() {
     QFETCH(qreal, ratio);
     QWidget parent;
-    GlyphButton button(&parent, ButtonGlyph::Help, QStringLiteral("&O mnie"), 296, 368);
+    StockIconButton button(&parent, StockIcon::Help, QStringLiteral("&O mnie"), 296, 368);
     const QImage glyph =
         button.icon().pixmap(QSize(16, 16), ratio).toImage().convertToFormat(QImage::Format_ARGB32);
     const int n = qRound(16 * ratio);
@@ -667,26 +667,26 @@ void TestPlatform::qtDialogsInPolish() {
 namespace {
 
 // A form with an exit, an about and two plain buttons, recording presses.
-struct KeyboardForm : Form {
-    KeyboardForm()
-        : Form(QStringLiteral("keys"), 458, 402) {
-        first = new Button(this, QStringLiteral("1 (ONE)"), 8, 160, 75, 25);
-        second = new Button(this, QStringLiteral("2 (TWO)"), 80, 160, 75, 25);
-        exit = new GlyphButton(this, ButtonGlyph::Cancel, QStringLiteral("&Koniec"), 376, 368);
-        about = new GlyphButton(this, ButtonGlyph::Help, QStringLiteral("&O mnie"), 296, 368);
-        for (Button* b : std::initializer_list<Button*>{first, second, exit, about})
+struct KeyboardWindow : FixedWindow {
+    KeyboardWindow()
+        : FixedWindow(QStringLiteral("keys"), 458, 402) {
+        first = new PlacedButton(this, QStringLiteral("1 (ONE)"), 8, 160, 75, 25);
+        second = new PlacedButton(this, QStringLiteral("2 (TWO)"), 80, 160, 75, 25);
+        exit = new StockIconButton(this, StockIcon::Cancel, QStringLiteral("&Koniec"), 376, 368);
+        about = new StockIconButton(this, StockIcon::Help, QStringLiteral("&O mnie"), 296, 368);
+        for (PlacedButton* b : std::initializer_list<PlacedButton*>{first, second, exit, about})
             connect(b, &QPushButton::clicked, this, [this, b] { pressed.append(b->text()); });
     }
-    Button* first;
-    Button* second;
-    GlyphButton* exit;
-    GlyphButton* about;
+    PlacedButton* first;
+    PlacedButton* second;
+    StockIconButton* exit;
+    StockIconButton* about;
     QStringList pressed;
 };
 
 } // namespace
 
-void TestPlatform::formKeyboard_data() {
+void TestPlatform::windowKeyboard_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("pressed");
@@ -716,12 +716,12 @@ void TestPlatform::formKeyboard_data() {
     QTest::newRow("Up") << int(Qt::Key_Up) << none << QString() << about;
 }
 
-void TestPlatform::formKeyboard() {
+void TestPlatform::windowKeyboard() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QString, pressed);
     QFETCH(QString, focus);
-    KeyboardForm form;
+    KeyboardWindow form;
     form.first->setFocus();
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -771,11 +771,11 @@ void TestPlatform::accessKeys() {
     QFETCH(QString, text);
     QFETCH(int, modifiers);
     QFETCH(QString, pressed);
-    Form form(QStringLiteral("keys"), 458, 402);
-    auto* focused = new Button(&form, QStringLiteral("1 (ONE)"), 8, 160, 75, 25);
+    FixedWindow form(QStringLiteral("keys"), 458, 402);
+    auto* focused = new PlacedButton(&form, QStringLiteral("1 (ONE)"), 8, 160, 75, 25);
     QStringList presses;
     for (qsizetype i = 0; i < captions.size(); ++i) {
-        auto* button = new Button(&form, captions[i], 8 + 80 * int(i + 1), 160, 75, 25);
+        auto* button = new PlacedButton(&form, captions[i], 8 + 80 * int(i + 1), 160, 75, 25);
         connect(button, &QPushButton::clicked, &form,
                 [&presses, button] { presses.append(button->text()); });
         if (i == 0 && first == QLatin1String("disabled"))
@@ -813,7 +813,7 @@ void TestPlatform::heldKeyPressesOnce() {
     QFETCH(QString, text);
     QFETCH(bool, marked);
     QFETCH(QString, pressed);
-    KeyboardForm form;
+    KeyboardWindow form;
     form.first->setFocus();
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -846,11 +846,11 @@ void TestPlatform::heldKeyTypesInATextField() {
     QCOMPARE(field.text(), QStringLiteral("aaaa"));
 }
 
-void TestPlatform::formPlacement() {
-    QCOMPARE(Form::clientSizeFor(QSize(466, 429)), QSize(458, 402));
+void TestPlatform::windowPlacement() {
+    QCOMPARE(FixedWindow::clientSizeFor(QSize(466, 429)), QSize(458, 402));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
 
-    Form centred(QStringLiteral("centred"), 458, 402);
+    FixedWindow centred(QStringLiteral("centred"), 458, 402);
     centred.show();
     QCOMPARE(centred.size(), QSize(458, 402));
     QCOMPARE(centred.pos(), QPoint(screen.left() + (screen.width() - 466) / 2,
@@ -860,13 +860,13 @@ void TestPlatform::formPlacement() {
     centred.show();
     QCOMPARE(centred.pos(), QPoint(30, 40));
 
-    Form fixed(QStringLiteral("fixed"), 377, 358);
+    FixedWindow fixed(QStringLiteral("fixed"), 377, 358);
     fixed.placeAt(QPoint(200, 108));
     fixed.show();
     QCOMPARE(fixed.pos(), QPoint(200, 108));
 
     // Resizing moves no component.
-    Button button(&centred, QStringLiteral("x"), 376, 368, 75, 25);
+    PlacedButton button(&centred, QStringLiteral("x"), 376, 368, 75, 25);
     centred.resize(700, 600);
     QCOMPARE(button.geometry(), QRect(376, 368, 75, 25));
 }
@@ -875,12 +875,12 @@ void TestPlatform::formPlacement() {
 
 namespace {
 
-struct MainForm : Form {
-    MainForm()
-        : Form(QStringLiteral("main"), 300, 200) {
-        button = new Button(this, QStringLiteral("&O mnie"), 8, 8, 75, 25);
-        answer = new Button(this, QStringLiteral("1 (ONE)"), 8, 40, 75, 25);
-        for (Button* b : {button, answer})
+struct MainTestWindow : FixedWindow {
+    MainTestWindow()
+        : FixedWindow(QStringLiteral("main"), 300, 200) {
+        button = new PlacedButton(this, QStringLiteral("&O mnie"), 8, 8, 75, 25);
+        answer = new PlacedButton(this, QStringLiteral("1 (ONE)"), 8, 40, 75, 25);
+        for (PlacedButton* b : {button, answer})
             connect(b, &QPushButton::pressed, this,
                     [this] { activationsAtPress.append(activations); });
         connect(answer, &QPushButton::clicked, this, [this] {
@@ -905,27 +905,27 @@ struct MainForm : Form {
             answer->click();
             return;
         }
-        Form::keyPressEvent(event);
+        FixedWindow::keyPressEvent(event);
     }
     int activations = 0;
     int answers = 0;
     int aboutPresses = 0;
     QList<int> activationsAtPress;
-    Button* button;
-    Button* answer;
+    PlacedButton* button;
+    PlacedButton* answer;
     QWidget* answerWindow = nullptr; // opened by an answer when set
 };
 
 // A window of the program with an OK button that closes it, as findflag's
 // answer window.
-struct OkForm : Form {
-    OkForm()
-        : Form(QStringLiteral("answer"), 298, 213) {
-        ok = new GlyphButton(this, ButtonGlyph::OK, QStringLiteral("OK"), 100, 150);
+struct OkWindow : FixedWindow {
+    OkWindow()
+        : FixedWindow(QStringLiteral("answer"), 298, 213) {
+        ok = new StockIconButton(this, StockIcon::OK, QStringLiteral("OK"), 100, 150);
         connect(ok, &QPushButton::clicked, this, [this] { hide(); });
         ok->setFocus();
     }
-    GlyphButton* ok;
+    StockIconButton* ok;
 };
 
 void activate(QWidget& window) {
@@ -962,8 +962,8 @@ quint64 freshMouseTime() {
 
 void TestPlatform::activationRule() {
     EventLog log;
-    MainForm main;
-    Form other(QStringLiteral("about"), 298, 213);
+    MainTestWindow main;
+    FixedWindow other(QStringLiteral("about"), 298, 213);
     QWidget stranger; // stands for a window that is not the program's
     stranger.resize(50, 50);
     ActivationTracker& tracker = ActivationTracker::instance();
@@ -1030,8 +1030,8 @@ void TestPlatform::pressIntoMainWindowActivatesFirst() {
     QFETCH(bool, onAnswer);
     QFETCH(bool, focusFirst);
     QFETCH(int, activations);
-    MainForm main;
-    Form other(QStringLiteral("about"), 298, 213);
+    MainTestWindow main;
+    FixedWindow other(QStringLiteral("about"), 298, 213);
     activate(main);
     activate(other);
     settle();
@@ -1132,8 +1132,8 @@ void TestPlatform::oneAnswerPerGesture() {
     QFETCH(bool, open);
     QFETCH(int, held);
     EventLog log;
-    MainForm main;
-    OkForm answerWindow;
+    MainTestWindow main;
+    OkWindow answerWindow;
     if (opens)
         main.answerWindow = &answerWindow;
     activate(main);
@@ -1220,8 +1220,8 @@ void TestPlatform::oneAnswerPerGesture() {
 // hands the focus, leaves the focus with the window that the first press
 // opened; it sets up no round.
 void TestPlatform::secondPressKeepsTheOtherWindowInFront() {
-    MainForm main;
-    Form other(QStringLiteral("answer"), 298, 213);
+    MainTestWindow main;
+    FixedWindow other(QStringLiteral("answer"), 298, 213);
     activate(main);
     ActivationTracker& tracker = ActivationTracker::instance();
 

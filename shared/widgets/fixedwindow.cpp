@@ -1,4 +1,4 @@
-#include "form.h"
+#include "fixedwindow.h"
 
 #include "activation.h"
 #include "controls.h"
@@ -15,7 +15,7 @@
 
 namespace vexilo {
 
-Form::Form(const QString& caption, int clientWidth, int clientHeight)
+FixedWindow::FixedWindow(const QString& caption, int clientWidth, int clientHeight)
     : QWidget(nullptr) {
     setWindowTitle(caption);
     resize(clientWidth, clientHeight);
@@ -25,12 +25,12 @@ Form::Form(const QString& caption, int clientWidth, int clientHeight)
     ActivationTracker::instance().addWindow(this);
 }
 
-void Form::placeAt(QPoint outerTopLeft) {
+void FixedWindow::placeAt(QPoint outerTopLeft) {
     m_centred = false;
     m_outerTopLeft = outerTopLeft;
 }
 
-void Form::setDialogBorder() {
+void FixedWindow::setDialogBorder() {
     // A normal window rather than a dialog: a dialog without a parent would
     // be kept above all of the program's windows.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -40,8 +40,8 @@ void Form::setDialogBorder() {
 
 namespace {
 
-QAbstractButton* firstGlyphButton(const QWidget* form, ButtonGlyph kind) {
-    for (GlyphButton* button : form->findChildren<GlyphButton*>())
+QAbstractButton* firstGlyphButton(const QWidget* form, StockIcon kind) {
+    for (StockIconButton* button : form->findChildren<StockIconButton*>())
         if (button->glyph() == kind)
             return button;
     return nullptr;
@@ -53,42 +53,42 @@ bool canPress(const QAbstractButton* button) {
 
 } // namespace
 
-QAbstractButton* Form::cancelButton() const {
-    return m_cancelButton ? m_cancelButton : firstGlyphButton(this, ButtonGlyph::Cancel);
+QAbstractButton* FixedWindow::cancelButton() const {
+    return m_cancelButton ? m_cancelButton : firstGlyphButton(this, StockIcon::Cancel);
 }
 
-QAbstractButton* Form::defaultButton() const {
-    return m_defaultButton ? m_defaultButton : firstGlyphButton(this, ButtonGlyph::OK);
+QAbstractButton* FixedWindow::defaultButton() const {
+    return m_defaultButton ? m_defaultButton : firstGlyphButton(this, StockIcon::OK);
 }
 
-void Form::makeMainWindow() {
+void FixedWindow::makeMainWindow() {
     ActivationTracker::instance().setMainWindow(this, [this] {
         qCDebug(lcEvents, "activate");
         guarded([this] { mainWindowActivated(); });
     });
 }
 
-void Form::addAnswerControl(QWidget* control) {
+void FixedWindow::addAnswerControl(QWidget* control) {
     ActivationTracker::instance().addAnswerControl(control);
 }
 
-void Form::closing(QCloseEvent& event) {
+void FixedWindow::closing(QCloseEvent& event) {
     event.accept();
 }
 
-void Form::closeEvent(QCloseEvent* event) {
+void FixedWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     guarded([this, event] { closing(*event); });
 }
 
-void Form::moveToScreenCentre(QWidget& window, QSize outer) {
+void FixedWindow::moveToScreenCentre(QWidget& window, QSize outer) {
     const QScreen* where = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     const QRect area = where->geometry();
     window.move(area.left() + (area.width() - outer.width()) / 2,
                 area.top() + (area.height() - outer.height()) / 2);
 }
 
-void Form::setVisible(bool visible) {
+void FixedWindow::setVisible(bool visible) {
     // Placed as it first appears, before it has a native window: a position
     // given then is that of the outer frame, which the window manager
     // honours. Given once the native window exists, it would place the
@@ -104,7 +104,7 @@ void Form::setVisible(bool visible) {
     QWidget::setVisible(visible);
 }
 
-QAbstractButton* Form::acceleratedButton(const QKeyEvent& event) const {
+QAbstractButton* FixedWindow::acceleratedButton(const QKeyEvent& event) const {
     const Qt::KeyboardModifiers modifiers =
         event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     if (modifiers == Qt::AltModifier) {
@@ -132,7 +132,7 @@ QAbstractButton* Form::acceleratedButton(const QKeyEvent& event) const {
     return nullptr;
 }
 
-bool Form::event(QEvent* event) {
+bool FixedWindow::event(QEvent* event) {
     // Access keys are pressed here rather than through Qt's own mnemonic
     // shortcuts, which would move the focus to the button.
     if (event->type() == QEvent::ShortcutOverride &&
@@ -143,7 +143,7 @@ bool Form::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void Form::keyPressEvent(QKeyEvent* event) {
+void FixedWindow::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
         if (QAbstractButton* cancel = cancelButton(); canPress(cancel)) {

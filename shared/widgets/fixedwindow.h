@@ -19,9 +19,9 @@ namespace vexilo {
 //
 // Keyboard, as on a form:
 // - Escape presses the cancel button wherever the focus is: the one set
-//   with setCancelButton(), else the first GlyphButton with the Cancel glyph.
+//   with setCancelButton(), else the first StockIconButton with the Cancel glyph.
 // - Enter presses the focused button; with no button focused, the default
-//   button: the one set with setDefaultButton(), else the first GlyphButton
+//   button: the one set with setDefaultButton(), else the first StockIconButton
 //   with the OK glyph.
 // - Alt+letter presses the visible, enabled button whose access key ("&")
 //   is that letter, and so does the letter alone while the focus is on a
@@ -32,10 +32,10 @@ namespace vexilo {
 // Every form counts as one of the program's windows for the activation
 // rule (activation.h); makeMainWindow() makes this form the main window,
 // whose mainWindowActivated() then runs by that rule.
-class Form : public QWidget {
+class FixedWindow : public QWidget {
     Q_OBJECT
 public:
-    Form(const QString& caption, int clientWidth, int clientHeight);
+    FixedWindow(const QString& caption, int clientWidth, int clientHeight);
 
     // The frame that the windows are designed with: 8 pixels wide and 27
     // high in all.
