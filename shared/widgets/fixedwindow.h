@@ -14,23 +14,24 @@ namespace vexilo {
 // Serif" 11 px.
 //
 // Placement: centred on the screen when first shown (the default), or at a
-// fixed position of its outer top-left corner (PlaceAt); later showings
+// fixed position of its outer top-left corner (placeAt()); later showings
 // leave it where it was, so where the user left it.
 //
 // Keyboard, as on a form:
 // - Escape presses the cancel button wherever the focus is: the one set
-//   with setCancelButton(), else the first StockIconButton with the Cancel glyph.
+//   with setCancelButton(), else the first StockIconButton with the Cancel
+//   icon.
 // - Enter presses the focused button; with no button focused, the default
-//   button: the one set with setDefaultButton(), else the first StockIconButton
-//   with the OK glyph.
+//   button: the one set with setDefaultButton(), else the first
+//   StockIconButton with the OK icon.
 // - Alt+letter presses the visible, enabled button whose access key ("&")
 //   is that letter, and so does the letter alone while the focus is on a
 //   button. The focus stays where it was.
 // - Tab and Shift+Tab, and the arrow keys (right and down forward, left and
 //   up backward) move the focus through the tab stops in tab order.
 //
-// Every form counts as one of the program's windows for the activation
-// rule (activation.h); makeMainWindow() makes this form the main window,
+// Every such window counts as one of the program's windows for the
+// activation rule (activation.h); makeMainWindow() makes this one the main window,
 // whose mainWindowActivated() then runs by that rule.
 class FixedWindow : public QWidget {
     Q_OBJECT
