@@ -193,12 +193,16 @@ class FindflagAccessibilityTest(atspi.AccessibleTestCase):
         # Its OK button puts it away; the main window takes the focus back
         # and sets up a new round, which is played right.
         mark = self.events.mark()
+        shown = ff.display.text  # the round behind the answer window
         answer.find(role="push button", name="OK").press()
         self.wait_gone(answer)
         app.window("^" + re.escape(MAIN) + "$").wait_active()
         app.wait_event(r"^activate$")
         app.wait_event(r"^round ")
-        self.events.wait_name(ff.display, since=mark)
+        # A screen reader hears the new flag's name, unless the draw gave
+        # the same flag again (one round in 32): then nothing changed.
+        if ff.display.text != shown:
+            self.events.wait_name(ff.display, since=mark)
         right, _ = ff.right_and_wrong()
         ff.places[right - 1].press()
         ff.wait_score(["3", "2", "1", "66.67"])
