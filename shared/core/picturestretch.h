@@ -10,7 +10,10 @@ namespace vexilo {
 // proportions of its box. Made smaller, each pixel is the mean of the area
 // it covers. Qt takes such means of 32-bit pictures only, and would sample
 // an indexed one (the flag pictures are): so it gets one of 32 bits.
+// An empty box's null picture stays null, without Qt's warning.
 inline QImage stretchPicture(const QImage& picture, QSize size) {
+    if (picture.isNull())
+        return QImage();
     const QImage full = picture.depth() == 32
                             ? picture
                             : picture.convertToFormat(picture.hasAlphaChannel()
