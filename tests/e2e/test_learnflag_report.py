@@ -127,12 +127,13 @@ class ReportTest(unittest.TestCase):
             self.assertEqual(flat.count(name), 1, name)
         # The files not read are named in the report too, and nothing set
         # aside or of another kind is read. A long path is broken over lines
-        # at a slash, and pdftotext may read the reason's first line between
+        # at a slash or after a hyphen (which pdftotext then drops, joining
+        # the word), and pdftotext may read the reason's first line between
         # its pieces: each folder and the name, in order.
-        unbroken = "".join(text.split())
+        unbroken = "".join(text.split()).replace("-", "")
         for file in unreadable:
             at = 0
-            for part in filter(None, file.split("/")):
+            for part in filter(None, file.replace("-", "").split("/")):
                 found = unbroken.find(part, at)
                 self.assertGreaterEqual(found, 0, f"{part} of {file}")
                 at = found + len(part)
