@@ -241,7 +241,7 @@ QIcon stockGlyph(StockIcon glyph, const QWidget* button) {
 StockIconButton::StockIconButton(QWidget* parent, StockIcon glyph, const QString& caption, int left,
                                  int top, int width, int height)
     : PlacedButton(parent, caption, left, top, width, height)
-    , m_glyph(glyph) {
+    , m_stockIcon(glyph) {
     setIcon(stockGlyph(glyph, this));
 }
 

@@ -121,10 +121,10 @@ class StockIconButton : public PlacedButton {
 public:
     StockIconButton(QWidget* parent, StockIcon glyph, const QString& caption, int left, int top,
                     int width = 75, int height = 25);
-    StockIcon glyph() const { return m_glyph; }
+    StockIcon stockIcon() const { return m_stockIcon; }
 
 private:
-    StockIcon m_glyph;
+    StockIcon m_stockIcon;
 };
 
 // Where Qt keeps its own picture of the Cancel or OK glyph at this size

@@ -40,9 +40,9 @@ void FixedWindow::setDialogBorder() {
 
 namespace {
 
-QAbstractButton* firstGlyphButton(const QWidget* form, StockIcon kind) {
-    for (StockIconButton* button : form->findChildren<StockIconButton*>())
-        if (button->glyph() == kind)
+QAbstractButton* firstStockIconButton(const QWidget* window, StockIcon kind) {
+    for (StockIconButton* button : window->findChildren<StockIconButton*>())
+        if (button->stockIcon() == kind)
             return button;
     return nullptr;
 }
@@ -54,11 +54,11 @@ bool canPress(const QAbstractButton* button) {
 } // namespace
 
 QAbstractButton* FixedWindow::cancelButton() const {
-    return m_cancelButton ? m_cancelButton : firstGlyphButton(this, StockIcon::Cancel);
+    return m_cancelButton ? m_cancelButton : firstStockIconButton(this, StockIcon::Cancel);
 }
 
 QAbstractButton* FixedWindow::defaultButton() const {
-    return m_defaultButton ? m_defaultButton : firstGlyphButton(this, StockIcon::OK);
+    return m_defaultButton ? m_defaultButton : firstStockIconButton(this, StockIcon::OK);
 }
 
 void FixedWindow::makeMainWindow() {

@@ -206,8 +206,8 @@ void TestNameFlag::windowSettings() {
     QVERIFY(!form.windowIcon().isNull());
     QVERIFY(form.windowFlags() & Qt::WindowMaximizeButtonHint);
     QCOMPARE(form.cancelButton(), form.exitButton());
-    QCOMPARE(form.exitButton()->glyph(), StockIcon::Cancel);
-    QCOMPARE(form.aboutButton()->glyph(), StockIcon::Help);
+    QCOMPARE(form.exitButton()->stockIcon(), StockIcon::Cancel);
+    QCOMPARE(form.aboutButton()->stockIcon(), StockIcon::Help);
     QCOMPARE(form.exitButton()->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(form.exitButton()->toolTip(), QString::fromUtf8("Wyjście z programu"));
     QCOMPARE(form.aboutButton()->toolTip(), QStringLiteral("Informacje o programie"));
