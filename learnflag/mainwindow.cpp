@@ -585,6 +585,11 @@ void MainWindow::showLevels(const Progress& progress) {
     m_chart->setLevels(levels);
 }
 
+namespace {
+// What a window manager's frame takes at most, beside a window's own size.
+constexpr QSize FrameRoom(16, 48);
+} // namespace
+
 void MainWindow::startPractice() {
     if (m_seriesWindow && m_seriesWindow->isVisible() && !m_seriesWindow->atEnd()) {
         m_seriesWindow->raise();
@@ -607,7 +612,14 @@ void MainWindow::startPractice() {
                     if (progress.learner == m_learner)
                         showLevels(progress);
                 });
+        // While a series runs the chart's names are out of sight, and the
+        // chart out of reach: the series window is modal over it.
+        m_seriesWindow->setWindowModality(Qt::WindowModal);
+        connect(m_seriesWindow, &SeriesWindow::closed, this, [this] {
+            vexilo::guarded([this] { m_chart->setNamesHidden(m_hideNames->isChecked()); });
+        });
     }
+    m_chart->setNamesHidden(true);
     m_seriesWindow->start(*progress, keptSeriesLength());
     if (!m_seriesWindow->isVisible()) {
         // Over the chart, in the middle of it.
@@ -616,6 +628,10 @@ void MainWindow::startPractice() {
         place.moveCenter(geometry().center());
         if (const QScreen* where = screen()) {
             const QRect room = where->availableGeometry();
+            // Within the screen, with room for the window's frame.
+            place.setSize(place.size().boundedTo(room.size() - FrameRoom));
+            m_seriesWindow->resize(place.size());
+            place.moveCenter(geometry().center());
             place.moveLeft(
                 std::max(room.left(), std::min(place.left(), room.right() - place.width())));
             place.moveTop(

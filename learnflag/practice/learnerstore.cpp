@@ -229,9 +229,10 @@ LearnerStore::Result LearnerStore::update(const QString& learner, Change change)
 }
 
 LearnerStore::Result LearnerStore::recordAnswer(const QString& learner, const Answer& answer,
-                                                QDate today) const {
-    return update(learner,
-                  [&](Progress& progress) { learnflag::recordAnswer(progress, answer, today); });
+                                                QDate today, Counting counting) const {
+    return update(learner, [&](Progress& progress) {
+        learnflag::recordAnswer(progress, answer, today, counting);
+    });
 }
 
 LearnerStore::Result LearnerStore::recordSeries(const QString& learner,
