@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace learnflag {
 
@@ -30,16 +31,19 @@ namespace {
 
 // The asked picture, a picture choice, and each of the pair after a wrong
 // answer, at the window's natural size: large enough to tell the two flags
-// apart. They grow and shrink with the window, down to MinScale.
+// apart. Each picture fills the room its place has in the window, from
+// MinScale to MaxScale times these, in steps of ScaleStep.
 constexpr QSize AskedArea(300, 210);
 constexpr QSize ChoiceArea(180, 126);
 constexpr QSize PairArea(200, 140);
 constexpr qreal MinScale = 0.5;
 constexpr qreal MaxScale = 3;
-// The window's natural size, and the part of its height that is text and
-// buttons, which does not scale.
-constexpr QSize NaturalSize(700, 785);
-constexpr int TextHeight = 230;
+constexpr qreal ScaleStep = 0.05;
+// A button's frame and padding around its picture.
+constexpr QSize ButtonFrame(14, 14);
+// The window's size at first: it fits a 1024x768 screen with a panel and a
+// title bar, and a 1366x768 one at a scale of 1.25.
+constexpr QSize FirstSize(640, 560);
 
 // The pages of the choices.
 constexpr int NameChoices = 0;
@@ -149,6 +153,7 @@ QWidget* SeriesWindow::makeQuestionPage() {
     m_askedPicture->setAlignment(Qt::AlignCenter);
     m_askedPicture->setMinimumSize(scaled(AskedArea, MinScale));
     m_askedPicture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_askedPicture->installEventFilter(this);
     m_askedPicture->setFocusPolicy(Qt::StrongFocus);
     m_askedName = new QLabel;
     m_askedName->setObjectName(QStringLiteral("askedName"));
@@ -171,8 +176,10 @@ QWidget* SeriesWindow::makeQuestionPage() {
             button->setAutoDefault(false);
             button->setFocusPolicy(Qt::TabFocus);
             if (kind == PictureChoices) {
-                button->setIconSize(ChoiceArea);
-                button->setMinimumSize(scaled(ChoiceArea, MinScale) + QSize(10, 10));
+                button->setIconSize(scaled(ChoiceArea, MinScale));
+                button->setMinimumSize(scaled(ChoiceArea, MinScale) + ButtonFrame);
+                button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+                button->installEventFilter(this);
             } else {
                 button->setMinimumHeight(button->fontMetrics().height() * 2);
             }
@@ -180,7 +187,12 @@ QWidget* SeriesWindow::makeQuestionPage() {
             choices->addWidget(button, i / 2, i % 2);
             m_choiceButtons[kind][i] = button;
         }
-        choices->setRowStretch(2, 1); // the names at the top of the room
+        if (kind == NameChoices) {
+            choices->setRowStretch(2, 1); // the names at the top of the room
+        } else {
+            choices->setRowStretch(0, 1); // the pictures take the room
+            choices->setRowStretch(1, 1);
+        }
         m_choicePages->addWidget(choicePage);
     }
 
@@ -201,6 +213,7 @@ QWidget* SeriesWindow::makeQuestionPage() {
                                                       : QStringLiteral("rightPicture"));
         m_pairPictures[side]->setMinimumSize(scaled(PairArea, MinScale));
         m_pairPictures[side]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        m_pairPictures[side]->installEventFilter(this);
         m_pairPictures[side]->setAlignment(Qt::AlignCenter);
         m_pairCaptions[side] = new QLabel;
         m_pairCaptions[side]->setObjectName(side == 0 ? QStringLiteral("chosenCaption")
@@ -209,7 +222,7 @@ QWidget* SeriesWindow::makeQuestionPage() {
         pair->addWidget(m_pairPictures[side], 0, side);
         pair->addWidget(m_pairCaptions[side], 1, side);
     }
-    pair->setRowStretch(2, 1);
+    pair->setRowStretch(0, 1); // the pictures take the room
     // What is asked, and in its place after a wrong answer the pair: one
     // area, as large as the largest of them.
     m_askedArea = new QStackedWidget;
@@ -309,6 +322,7 @@ QWidget* SeriesWindow::makeNewFlagPage() {
     m_newPicture->setAlignment(Qt::AlignCenter);
     m_newPicture->setMinimumSize(scaled(AskedArea, MinScale));
     m_newPicture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_newPicture->installEventFilter(this);
     m_newName = new QLabel;
     m_newName->setObjectName(QStringLiteral("newName"));
     m_newName->setFont(scaledFont(font(), 2.0, true));
@@ -380,7 +394,7 @@ void SeriesWindow::showStep() {
 void SeriesWindow::showNewFlag() {
     const int place = m_series->step().place;
     m_pages->setCurrentIndex(2);
-    const QPixmap shown = picture(place, area(AskedArea));
+    const QPixmap shown = picture(place, area(m_newPicture, AskedArea));
     m_newPicture->setPixmap(shown);
     m_newPicture->setAccessibleName(flagName(place));
     m_newName->setText(flagName(place));
@@ -388,41 +402,48 @@ void SeriesWindow::showNewFlag() {
     qCDebug(lcEvents, "practice new flag %d", place);
 }
 
-QSize SeriesWindow::area(QSize natural) const {
-    return scaled(natural, m_scale);
+QSize SeriesWindow::area(const QWidget* place, QSize natural) const {
+    QSize room = place->contentsRect().size();
+    if (qobject_cast<const QPushButton*>(place))
+        room -= ButtonFrame;
+    const qreal fit =
+        std::min(qreal(room.width()) / natural.width(), qreal(room.height()) / natural.height());
+    const qreal scale = std::clamp(std::floor(fit / ScaleStep) * ScaleStep, MinScale, MaxScale);
+    return scaled(natural, scale);
 }
 
-void SeriesWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const qreal scale =
-        std::clamp(std::min(qreal(width()) / NaturalSize.width(),
-                            qreal(height() - TextHeight) / (NaturalSize.height() - TextHeight)),
-                   MinScale, MaxScale);
-    if (qAbs(scale - m_scale) < 0.02)
-        return;
-    m_scale = scale;
-    m_shown.clear();
-    showPictures();
+QSize SeriesWindow::sizeHint() const {
+    return FirstSize.expandedTo(minimumSizeHint());
+}
+
+bool SeriesWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A picture's place resized: the picture follows.
+    if (event->type() == QEvent::Resize && m_series)
+        vexilo::guarded([this] { showPictures(); });
+    return QWidget::eventFilter(watched, event);
 }
 
 void SeriesWindow::showPictures() {
-    for (QPushButton* button : m_choiceButtons[PictureChoices])
-        button->setIconSize(area(ChoiceArea));
     if (!m_series || m_ended || m_series->atEnd())
         return;
     if (showingNew()) {
-        m_newPicture->setPixmap(picture(m_series->step().place, area(AskedArea)));
+        m_newPicture->setPixmap(picture(m_series->step().place, area(m_newPicture, AskedArea)));
         return;
     }
     const Question& question = m_series->question();
     if (question.kind == Question::Kind::PictureAsked)
-        m_askedPicture->setPixmap(picture(question.asked, area(AskedArea)));
+        m_askedPicture->setPixmap(picture(question.asked, area(m_askedPicture, AskedArea)));
     else
-        for (int i = 0; i < 4; ++i)
-            choice(i)->setIcon(QIcon(picture(question.choices.at(i), area(ChoiceArea))));
+        for (int i = 0; i < 4; ++i) {
+            QPushButton* choiceButton = choice(i);
+            const QSize size = area(choiceButton, ChoiceArea);
+            choiceButton->setIconSize(size);
+            choiceButton->setIcon(QIcon(picture(question.choices.at(i), size)));
+        }
     if (m_series->answered() && m_chosen >= 0 && question.choices.at(m_chosen) != question.asked) {
-        m_pairPictures[0]->setPixmap(picture(question.choices.at(m_chosen), area(PairArea)));
-        m_pairPictures[1]->setPixmap(picture(question.asked, area(PairArea)));
+        m_pairPictures[0]->setPixmap(
+            picture(question.choices.at(m_chosen), area(m_pairPictures[0], PairArea)));
+        m_pairPictures[1]->setPixmap(picture(question.asked, area(m_pairPictures[0], PairArea)));
     }
 }
 
@@ -446,15 +467,20 @@ QPixmap SeriesWindow::picture(int place, QSize area) {
 
 void SeriesWindow::prepare(const Question& question) {
     if (question.kind == Question::Kind::PictureAsked) {
-        picture(question.asked, area(AskedArea));
+        picture(question.asked, area(m_askedPicture, AskedArea));
         return;
     }
+    const QPushButton* choiceButton = m_choiceButtons[PictureChoices][0];
     for (int place : question.choices)
-        picture(place, area(ChoiceArea));
+        picture(place, area(choiceButton, ChoiceArea));
 }
 
 void SeriesWindow::showQuestion() {
     const Question& question = m_series->question();
+    // The new flag shown before, hidden now, must not name it.
+    m_newPicture->clear();
+    m_newPicture->setAccessibleName(QString());
+    m_newName->clear();
     m_pages->setCurrentIndex(0);
     prepare(question);
     m_chosen = -1;
@@ -475,7 +501,7 @@ void SeriesWindow::showQuestion() {
                                                : static_cast<QWidget*>(m_askedName));
     m_choicePages->setCurrentIndex(pictureAsked ? NameChoices : PictureChoices);
     if (pictureAsked) {
-        const QPixmap shown = picture(question.asked, area(AskedArea));
+        const QPixmap shown = picture(question.asked, area(m_askedPicture, AskedArea));
         m_askedPicture->setPixmap(shown);
         if (shown.isNull())
             m_askedPicture->setText(QStringLiteral("(nie da się odczytać obrazka)"));
@@ -490,10 +516,14 @@ void SeriesWindow::showQuestion() {
         button->setText(choiceText(question, i));
         button->setAccessibleName(choiceName(question, i));
         button->setAccessibleDescription(QString());
-        if (!pictureAsked)
-            button->setIcon(QIcon(picture(question.choices.at(i), area(ChoiceArea))));
+        if (!pictureAsked) {
+            const QSize size = area(button, ChoiceArea);
+            button->setIconSize(size);
+            button->setIcon(QIcon(picture(question.choices.at(i), size)));
+        }
     }
     m_verdict->clear();
+    m_verdict->setAccessibleName(QString());
     // The other kind's choices, hidden, keep nothing of a question before.
     for (QPushButton* button : m_choiceButtons.at(pictureAsked ? PictureChoices : NameChoices)) {
         button->setText(QString());
@@ -518,9 +548,10 @@ void SeriesWindow::answer(int index) {
     if (m_ended || !m_series || m_series->answered())
         return;
     const Question question = m_series->question();
-    const std::optional<Answer> given = m_series->answer(index);
-    if (!given)
+    if (index < 0 || index > 3 || showingNew())
         return;
+    // Counted by the series once it is kept in the learner's file.
+    const Answer given{question.asked, question.choices.at(index)};
     m_chosen = index;
     // Told as the trainers tell it (oneanswer.h): a press within the
     // double-click interval after it, "Dalej" included, is held back. The
@@ -528,15 +559,16 @@ void SeriesWindow::answer(int index) {
     // on the choices are ignored, the focus moves to "Dalej", off the
     // choices, and Enter or Space at a new question presses nothing.
     vexilo::OneAnswerPerGesture::instance().answerGiven();
-    qCDebug(lcEvents, "practice answer %d %s", index + 1, given->right() ? "right" : "wrong");
+    qCDebug(lcEvents, "practice answer %d %s", index + 1, given.right() ? "right" : "wrong");
     const LearnerStore::Result written = m_store.recordAnswer(
-        m_progress.learner, *given, m_today(),
+        m_progress.learner, given, m_today(),
         m_series->mode() == PracticeSeries::Mode::Levels ? Counting::Levels
                                                          : Counting::ExtraPractice);
     if (!written.ok()) {
         writeFailed(written.message);
         return;
     }
+    m_series->answer(index);
     m_progress = written.progress;
     m_series->setProgress(m_progress);
     emit progressChanged(m_progress);
@@ -549,17 +581,17 @@ void SeriesWindow::answer(int index) {
                           .arg(m_series->questionNumber())
                           .arg(m_series->questionCount()));
     const QString rightName = flagName(question.asked);
-    if (given->right()) {
+    if (given.right()) {
         m_verdict->setText(QStringLiteral("Dobrze! To %1.").arg(rightName));
         m_verdict->setStyleSheet(QStringLiteral("color: #1b5e20;"));
     } else {
-        const QString chosenName = flagName(given->answered);
+        const QString chosenName = flagName(given.answered);
         m_verdict->setText(
             QStringLiteral("Źle. Wybrano %1, a dobra odpowiedź to %2.").arg(chosenName, rightName));
         m_verdict->setStyleSheet(QStringLiteral("color: #b71c1c;"));
-        m_pairPictures[0]->setPixmap(picture(given->answered, area(PairArea)));
+        m_pairPictures[0]->setPixmap(picture(given.answered, area(m_pairPictures[0], PairArea)));
         m_pairPictures[0]->setAccessibleName(chosenName);
-        m_pairPictures[1]->setPixmap(picture(given->asked, area(PairArea)));
+        m_pairPictures[1]->setPixmap(picture(given.asked, area(m_pairPictures[0], PairArea)));
         m_pairPictures[1]->setAccessibleName(rightName);
         m_pairCaptions[0]->setText(QStringLiteral("Twoja odpowiedź: %1").arg(chosenName));
         m_pairCaptions[1]->setText(QStringLiteral("Dobra odpowiedź: %1").arg(rightName));
@@ -575,7 +607,7 @@ void SeriesWindow::answer(int index) {
     // are drawn when it comes, so only an asked picture can be made now.
     if (more && m_series->stepsAhead().constFirst().kind == PracticeSeries::Step::Kind::Ask)
         QTimer::singleShot(0, this, [this, place = m_series->stepsAhead().constFirst().place] {
-            vexilo::guarded([&] { picture(place, area(AskedArea)); });
+            vexilo::guarded([&] { picture(place, area(m_askedPicture, AskedArea)); });
         });
 }
 

@@ -68,6 +68,8 @@ public:
     // The learner's progress as last read or written.
     const Progress& progress() const { return m_progress; }
     const PracticeSeries& series() const { return *m_series; }
+    // The due flags a series asks at most, as last asked for.
+    int length() const { return m_length; }
     // The question on screen.
     const Question& question() const { return m_series->question(); }
     // Whether a new flag is on show, before its first question.
@@ -110,8 +112,12 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
+public:
+    QSize sizeHint() const override;
+
+protected:
 private:
     QWidget* makeQuestionPage();
     QWidget* makeEndPage();
@@ -122,7 +128,9 @@ private:
     void showQuestion();
     // The pictures on show made again at the window's present size.
     void showPictures();
-    QSize area(QSize natural) const;
+    // The size of a picture of natural size at its place, as the place's
+    // room allows.
+    QSize area(const QWidget* place, QSize natural) const;
     // Makes the pictures a question shows, unless made already.
     void prepare(const Question& question);
     QPixmap picture(int place, QSize area);
@@ -143,8 +151,6 @@ private:
     int m_chosen = -1;
     bool m_ended = false;
     SeriesSummary m_outcome;
-    // The pictures' scale, from the window's size.
-    qreal m_scale = 1;
     // The pictures as shown, by place and area.
     QHash<quint64, QPixmap> m_shown;
 
