@@ -100,7 +100,7 @@ QString boxText(int box) {
 SeriesWindow::SeriesWindow(const FlagPictures& pictures, const Likeness& likeness,
                            LearnerStore store, std::unique_ptr<vexilo::RandomSource> random,
                            QWidget* parent)
-    : QWidget(parent, Qt::Dialog)
+    : QDialog(parent)
     , m_pictures(pictures)
     , m_likeness(likeness)
     , m_store(std::move(store))
@@ -280,7 +280,7 @@ QWidget* SeriesWindow::makeEndPage() {
         }
         start(read.progress, m_length);
     });
-    m_extra = new QPushButton(QStringLiteral("Ćwicz &najsłabsze"));
+    m_extra = new QPushButton(QStringLiteral("Ćwicz naj&słabsze"));
     m_extra->setObjectName(QStringLiteral("extraButton"));
     m_extra->setAutoDefault(true);
     m_extra->setToolTip(
@@ -368,8 +368,13 @@ void SeriesWindow::start(const Progress& progress, int length, PracticeSeries::M
         mode == PracticeSeries::Mode::Levels
             ? QStringLiteral("Powtórki – %1").arg(progress.learner)
             : QStringLiteral("Powtórki – %1 – ćwiczenie dodatkowe").arg(progress.learner));
-    qCDebug(lcEvents, "practice series learner=%s questions=%d extra=%d",
+    qCDebug(lcEvents, "practice series learner=%s length=%d new=%d extra=%d",
             qUtf8Printable(progress.learner), m_series->questionCount(),
+            int(std::count_if(m_series->stepsAhead().cbegin(), m_series->stepsAhead().cend(),
+                              [](const PracticeSeries::Step& s) {
+                                  return s.kind == PracticeSeries::Step::Kind::ShowNew;
+                              })) +
+                int(showingNew()),
             int(mode == PracticeSeries::Mode::ExtraPractice));
     m_summary->clear();
     showStep();
@@ -420,7 +425,7 @@ bool SeriesWindow::eventFilter(QObject* watched, QEvent* event) {
     // A picture's place resized: the picture follows.
     if (event->type() == QEvent::Resize && m_series)
         vexilo::guarded([this] { showPictures(); });
-    return QWidget::eventFilter(watched, event);
+    return QDialog::eventFilter(watched, event);
 }
 
 void SeriesWindow::showPictures() {
@@ -733,7 +738,7 @@ void SeriesWindow::writeFailed(const QString& message) {
 
 void SeriesWindow::keyPressEvent(QKeyEvent* event) {
     if (event->modifiers() & ~Qt::KeypadModifier) {
-        QWidget::keyPressEvent(event);
+        QWidget::keyPressEvent(event); // not QDialog's: Escape and Enter are the window's own
         return;
     }
     const bool asking = !m_ended && m_pages->currentIndex() != 1;
@@ -757,7 +762,7 @@ void SeriesWindow::keyPressEvent(QKeyEvent* event) {
             close();
         return;
     default:
-        QWidget::keyPressEvent(event);
+        QWidget::keyPressEvent(event); // not QDialog's: Escape and Enter are the window's own
     }
 }
 

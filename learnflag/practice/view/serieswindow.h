@@ -9,7 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QPixmap>
-#include <QWidget>
+#include <QDialog>
 
 #include <array>
 #include <functional>
@@ -46,7 +46,7 @@ class FlagPictures;
 // choices their keys and names ("1. EMERGENCY"): nothing gives the answer
 // away before it is given. The question is named by its number and prompt,
 // and the verdict is announced as it is shown.
-class SeriesWindow : public QWidget {
+class SeriesWindow : public QDialog {
     Q_OBJECT
 public:
     // The pictures and the likeness must outlive the window. The random
