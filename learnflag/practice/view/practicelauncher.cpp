@@ -177,7 +177,7 @@ void PracticeLauncher::startPractice() {
     m_seriesWindow->start(*progress, keptSeriesLength());
     if (!m_seriesWindow->isVisible()) {
         // Over the chart, in the middle of it.
-        m_seriesWindow->adjustSize();
+        m_seriesWindow->resize(m_seriesWindow->sizeHint());
         QRect place(QPoint(), m_seriesWindow->size());
         place.moveCenter(m_window->geometry().center());
         if (const QScreen* where = m_window->screen()) {
