@@ -80,18 +80,20 @@ LearnerStore::Result readFile(const QString& file) {
         return result;
     case ProgressStatus::Damaged:
         result.status = LearnerStore::Status::Damaged;
-        result.message = QStringLiteral("Plik postępów %1 jest uszkodzony (%2).");
+        result.message = QStringLiteral("Plik postępów %1 jest uszkodzony: %2.");
         break;
     case ProgressStatus::Foreign:
         result.status = LearnerStore::Status::Foreign;
-        result.message = QStringLiteral("Plik %1 nie jest plikiem postępów (%2).");
+        // The reason says no more than this.
+        result.message = QStringLiteral("Plik %1 nie jest plikiem postępów.%2");
         break;
     case ProgressStatus::Newer:
         result.status = LearnerStore::Status::Newer;
         result.message = QStringLiteral("Pliku postępów %1 nie można odczytać: %2.");
         break;
     }
-    result.message = result.message.arg(shown(file), reading.problem);
+    result.message = result.message.arg(
+        shown(file), reading.status == ProgressStatus::Foreign ? QString() : reading.problem);
     return result;
 }
 

@@ -60,8 +60,8 @@ void TestClassReport::classReportDialog() {
                                         "postępów. | 0 0"));
     dialog.setSources({damaged, store.folder(), damaged, store.folder() + QStringLiteral("/")});
     QCOMPARE(dialog.sources(), (QStringList{damaged, store.folder()}));
-    QCOMPARE(state(), QString::fromUtf8("W raporcie: 1 uczeń. Nie da się odczytać: 1 plik "
-                                        "(raport je wymieni). | 1 1"));
+    QCOMPARE(state(), QString::fromUtf8("W raporcie: 1 uczeń. Plików, których nie da się "
+                                        "odczytać: 1; raport je wymieni. | 1 1"));
     // Removed from the list by choosing it.
     dialog.list()->item(0)->setSelected(true);
     dialog.findChild<QPushButton*>(QStringLiteral("removeReportSource"))->click();

@@ -55,7 +55,7 @@ LearnerDialog::LearnerDialog(const QStringList& known, const QString& last, int 
     lengthLabel->setBuddy(m_length);
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    m_buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Ćwicz"));
+    setAcceptText(QStringLiteral("Ćwicz"));
     connect(m_buttons, &QDialogButtonBox::accepted, this, [this] {
         if (!learner().isEmpty())
             accept();
@@ -131,6 +131,10 @@ int LearnerDialog::seriesLength() const {
 
 void LearnerDialog::updateOk() {
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(!learner().isEmpty());
+}
+
+void LearnerDialog::setAcceptText(const QString& text) {
+    m_buttons->button(QDialogButtonBox::Ok)->setText(text);
 }
 
 } // namespace learnflag

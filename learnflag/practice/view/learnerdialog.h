@@ -36,6 +36,8 @@ public:
     QLineEdit* newNameField() const { return m_newName; }
     QSpinBox* lengthBox() const { return m_length; }
     QDialogButtonBox* buttons() const { return m_buttons; }
+    // The text of the button that goes on ("Ćwicz" unless told).
+    void setAcceptText(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -82,7 +82,7 @@ void keepSeriesLength(int length) {
 
 } // namespace
 
-std::optional<Progress> PracticeLauncher::chooseLearner() {
+std::optional<Progress> PracticeLauncher::chooseLearner(const QString& acceptText) {
     LearnerStore store = LearnerStore::forUser();
     // The last learner is proposed even when their file cannot be read
     // now: going on tells them why, and offers to start afresh.
@@ -91,6 +91,7 @@ std::optional<Progress> PracticeLauncher::chooseLearner() {
     if (!last.isEmpty() && !known.contains(last))
         known.append(last);
     LearnerDialog dialog(known, last, keptSeriesLength(), m_window);
+    dialog.setAcceptText(acceptText);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QString learner = LearnerStore::normalisedName(dialog.learner());
@@ -201,7 +202,7 @@ void PracticeLauncher::startPractice() {
 void PracticeLauncher::showConfusions() {
     Progress progress;
     if (m_learner.isEmpty()) {
-        const std::optional<Progress> chosen = chooseLearner();
+        const std::optional<Progress> chosen = chooseLearner(QStringLiteral("Pokaż pomyłki"));
         if (!chosen)
             return;
         progress = *chosen;

@@ -58,7 +58,8 @@ Q_SIGNALS:
 private:
     // "Kto ćwiczy?" and the learner's progress read; empty when cancelled or
     // the progress cannot be read (said so in a box).
-    std::optional<Progress> chooseLearner();
+    // acceptText: what its button that goes on says.
+    std::optional<Progress> chooseLearner(const QString& acceptText = QStringLiteral("Ćwicz"));
     void showLevels(const Progress& progress);
 
     const FlagPictures& m_pictures;

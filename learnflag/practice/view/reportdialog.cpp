@@ -167,8 +167,8 @@ void ReportDialog::updateSummary() {
                    .arg(counted(report.learners.size(), "uczeń", "uczniów", "uczniów"));
     if (!report.learners.isEmpty() && !report.unreadable.isEmpty())
         text += QLatin1Char(' ') +
-                QStringLiteral("Nie da się odczytać: %1 (raport je wymieni).")
-                    .arg(counted(report.unreadable.size(), "plik", "pliki", "plików"));
+                QStringLiteral("Plików, których nie da się odczytać: %1; raport je wymieni.")
+                    .arg(report.unreadable.size());
     m_summary->setText(text);
     m_print->setEnabled(!report.learners.isEmpty());
     m_save->setEnabled(!report.learners.isEmpty());

@@ -6,10 +6,10 @@
 #include "series.h"
 
 #include <QDate>
+#include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QPixmap>
-#include <QDialog>
 
 #include <array>
 #include <functional>
