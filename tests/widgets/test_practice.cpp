@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <memory>
@@ -233,6 +234,14 @@ void TestPractice::learnerDialog_data() {
         << QStringLiteral("newNameField") << QStringLiteral("Ala");
     QTest::newRow("blanks only") << three << QString() << Step::Type << QStringLiteral("   ")
                                  << QStringLiteral("newNameField") << QString();
+    // Letter case and blanks aside, a known name is that learner.
+    QTest::newRow("a known name in small letters")
+        << three << QString() << Step::Type << QString::fromUtf8("łUCJA")
+        << QStringLiteral("newNameField") << QString::fromUtf8("Łucja");
+    QTest::newRow("a known name with blanks between")
+        << QStringList{QString::fromUtf8("Zuzanna Wiśniewska")} << QString() << Step::Type
+        << QString::fromUtf8("zuzanna   wiśniewska ") << QStringLiteral("newNameField")
+        << QString::fromUtf8("Zuzanna Wiśniewska");
     QTest::newRow("another learner selected")
         << three << QStringLiteral("Ala") << Step::SelectRow << QStringLiteral("2")
         << QStringLiteral("learnerList") << QString::fromUtf8("Łucja");
@@ -272,6 +281,19 @@ void TestPractice::learnerDialog() {
         QTest::keyClick(dialog.learnerList(), Qt::Key_End);
         QCOMPARE(dialog.learnerList()->currentRow(), typed.toInt());
     }
+
+    // A known learner typed otherwise is named as proposed.
+    auto* hint = dialog.findChild<QLabel*>(QStringLiteral("matchHint"));
+    QVERIFY(hint);
+    const bool proposed = !chosen.isEmpty() && known.contains(chosen) &&
+                          dialog.newNameField()->text().trimmed() != chosen &&
+                          !dialog.newNameField()->text().trimmed().isEmpty();
+    QCOMPARE(hint->isVisible(), proposed);
+    if (proposed)
+        QVERIFY(hint->text().contains(chosen));
+    // The field's clear button is named.
+    for (QToolButton* clear : dialog.newNameField()->findChildren<QToolButton*>())
+        QCOMPARE(clear->accessibleName(), QString::fromUtf8("Wyczyść pole"));
 
     QPushButton* ok = dialog.buttons()->button(QDialogButtonBox::Ok);
     QCOMPARE(ok->text(), QString::fromUtf8("Ćwicz"));

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QDialogButtonBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QSpinBox;
@@ -44,10 +45,14 @@ protected:
 
 private:
     void updateOk();
+    // The known learner a name typed is (letter case and blanks aside), or
+    // empty.
+    QString knownAs(const QString& typed) const;
 
     QStringList m_known;
     QListWidget* m_list = nullptr;
     QLineEdit* m_newName = nullptr;
+    QLabel* m_match = nullptr;
     QSpinBox* m_length = nullptr;
     QDialogButtonBox* m_buttons = nullptr;
 };

@@ -41,6 +41,7 @@ ReportDialog::ReportDialog(const QString& folder, QWidget* parent)
     auto* intro = new QLabel(QStringLiteral("Pliki &postępów uczniów i foldery z nimi:"));
     m_list = new QListWidget;
     m_list->setObjectName(QStringLiteral("reportSources"));
+    m_list->setAccessibleName(QStringLiteral("Pliki postępów uczniów i foldery z nimi"));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setMinimumWidth(420);
     intro->setBuddy(m_list);
