@@ -1,5 +1,6 @@
 """learnflag's practice windows on a laptop's screen, 1366x768 at a scale
-of 1.25 (QT_SCALE_FACTOR), by the mouse alone: "Kto ćwiczy?", a series with
+of 1.25 (QT_SCALE_FACTOR), by the mouse alone (the modules
+test_a11y_learnflag_screens_* play it on other screens): "Kto ćwiczy?", a series with
 its new flags shown and its questions answered, its end, "Twoje pomyłki"
 and "Raport klasy" each fit the screen, and every button is clicked where
 it shows; while the series runs the chart's names cannot be read, and the
@@ -19,14 +20,17 @@ import desktop
 from test_learnflag import MAIN_TITLE, NAMES
 
 MAIN = "Vexilo \N{EN DASH} tablica flag"
-SCALE = 1.25
-SCREEN = (1366, 768)
 STEP = (r"^practice (?:question (\d+) (picture|name) asked=(\d+) right=(\d)"
         r"|new flag (\d+)|end asked=(\d+))")
 
 
 class LearnflagScreensTest(atspi.AccessibleTestCase):
-    screen_size = SCREEN
+    screen_size = (1366, 768)
+    scale = 1.25
+
+    @property
+    def shot(self):
+        return "learnflag-screens-%dx%d-" % self.screen_size
 
     def setUp(self):
         super().setUp()
@@ -35,7 +39,7 @@ class LearnflagScreensTest(atspi.AccessibleTestCase):
 
     def start(self):
         app = self.start_program("learnflag", env={
-            "QT_SCALE_FACTOR": str(SCALE),
+            "QT_SCALE_FACTOR": str(self.scale),
             "XDG_DATA_HOME": os.path.join(self.home, "data"),
             "XDG_CONFIG_HOME": os.path.join(self.home, "config")})
         app.window(MAIN_TITLE).wait_active()
@@ -45,12 +49,12 @@ class LearnflagScreensTest(atspi.AccessibleTestCase):
     def on_screen(self, node):
         """The object's rectangle on the screen, in the screen's pixels."""
         x, y, w, h = node.extents
-        return (round(x * SCALE), round(y * SCALE), round(w * SCALE), round(h * SCALE))
+        return (round(x * self.scale), round(y * self.scale), round(w * self.scale), round(h * self.scale))
 
     def assert_fits(self, node, what):
         x, y, w, h = self.on_screen(node)
         self.assertTrue(w > 0 and h > 0, f"{what} has no size: {node.extents}")
-        self.assertTrue(0 <= x and x + w <= SCREEN[0] and 0 <= y and y + h <= SCREEN[1],
+        self.assertTrue(0 <= x and x + w <= self.screen_size[0] and 0 <= y and y + h <= self.screen_size[1],
                         f"{what} is off the screen: {(x, y, w, h)}")
 
     def click(self, node, what):
@@ -72,7 +76,7 @@ class LearnflagScreensTest(atspi.AccessibleTestCase):
         self.click(self.button(main, "Powtórki"), "Powtórki")
         dialog = self.window(app, "Kto ćwiczy?")
         self.assert_fits(dialog, "Kto ćwiczy?")
-        app.window("^Kto ćwiczy\\?$").screenshot("learnflag-screens-learners")
+        app.window("^Kto ćwiczy\\?$").screenshot(self.shot + "learners")
         self.desktop.run(["xdotool", "type", "--delay", "30", "Zuzanna Kowalczyk"])
         self.click(self.button(dialog, "Ćwicz"), "Ćwicz")
 
@@ -81,7 +85,7 @@ class LearnflagScreensTest(atspi.AccessibleTestCase):
         self.assert_fits(series, "the series window")
         x_window = app.window("^Powtórki \N{EN DASH} Zuzanna Kowalczyk$")
         left, top, right, bottom = x_window.outer_rect()
-        self.assertTrue(left >= 0 and top >= 0 and right <= SCREEN[0] and bottom <= SCREEN[1],
+        self.assertTrue(left >= 0 and top >= 0 and right <= self.screen_size[0] and bottom <= self.screen_size[1],
                         f"the series window with its frame is off the screen: "
                         f"{(left, top, right, bottom)}")
         # While it runs, the chart's names cannot be read.
@@ -97,7 +101,7 @@ class LearnflagScreensTest(atspi.AccessibleTestCase):
             if step.group(5):
                 if "new" not in shots:
                     shots.add("new")
-                    x_window.screenshot("learnflag-screens-new-flag")
+                    x_window.screenshot(self.shot + "new-flag")
                 self.click(self.button(series, "Dalej"), "Dalej of a new flag")
                 continue
             if step.group(6) is not None:
@@ -111,7 +115,7 @@ class LearnflagScreensTest(atspi.AccessibleTestCase):
                 f"choice {choice}")
             if kind not in shots:
                 shots.add(kind)
-                x_window.screenshot(f"learnflag-screens-question-{kind}")
+                x_window.screenshot(self.shot + f"question-{kind}")
             for b in series.find_all(role="push button"):
                 if b.name[:3] in {f"{i}. " for i in range(1, 5)}:
                     self.assert_fits(b, b.name)
@@ -127,7 +131,7 @@ class LearnflagScreensTest(atspi.AccessibleTestCase):
             self.events.wait_name(label, since)
             answers += 1
             if answers == 2:
-                x_window.screenshot("learnflag-screens-answer-wrong")
+                x_window.screenshot(self.shot + "answer-wrong")
             go_on = atspi.wait_until(
                 lambda: next((b for b in series.find_all(role="push button")
                               if b.name in ("Dalej", "Koniec serii")), None), "Dalej")
@@ -137,7 +141,7 @@ class LearnflagScreensTest(atspi.AccessibleTestCase):
             lambda: next((n for n in series.walk() if "Następne flagi do powtórki" in
                           (n.text or n.name or "")), None), "the end's next due day")
         self.assertIn("jutro", summary.text or summary.name)
-        x_window.screenshot("learnflag-screens-end")
+        x_window.screenshot(self.shot + "end")
         self.click(self.button(series, "Zamknij"), "Zamknij")
         self.wait_gone(series)
         # The names are back.
@@ -149,7 +153,7 @@ class LearnflagScreensTest(atspi.AccessibleTestCase):
         confusions = self.window(app, "Twoje pomyłki \N{EN DASH} Zuzanna Kowalczyk")
         self.assert_fits(confusions, "Twoje pomyłki")
         confusions_window = app.window("^Twoje pomyłki")
-        confusions_window.screenshot("learnflag-screens-confusions")
+        confusions_window.screenshot(self.shot + "confusions")
         self.click(self.button(confusions, "Zamknij"), "Zamknij of Twoje pomyłki")
         confusions_window.wait_hidden()
 
@@ -165,11 +169,12 @@ class LearnflagScreensTest(atspi.AccessibleTestCase):
         for b in report.find_all(role="push button"):
             self.assert_fits(b, b.name)
         report_window = app.window("^Raport klasy$")
-        report_window.screenshot("learnflag-screens-report")
+        report_window.screenshot(self.shot + "report")
         self.click(self.button(report, "Anuluj"), "Anuluj of Raport klasy")
         report_window.wait_hidden()
         app.window(MAIN_TITLE).click_close_box()
         self.assertEqual(app.wait_exit(), 0)
+
 
 
 if __name__ == "__main__":
