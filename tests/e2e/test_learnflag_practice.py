@@ -18,7 +18,6 @@ import subprocess
 import shutil
 import signal
 import tempfile
-import time
 
 import desktop
 
@@ -281,7 +280,7 @@ class PracticeTest(desktop.DesktopTestCase):
 
         # The next day it is due, and asked first.
         app, main = self.start(day="2026-03-03")
-        window = self.practise(app, learner)
+        self.practise(app, learner)
         self.assertEqual(int(app.wait_event(QUESTION).group(3)), known)
         self.desktop.key("1")
         app.wait_event(r"^practice answer ")
