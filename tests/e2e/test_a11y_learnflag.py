@@ -157,8 +157,9 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
         self.desktop.key("ctrl+r")
         dialog = self.window(app, "Kto ćwiczy?")
         dialog.find(role="text", name="Nowy uczeń:")
+        # The name field's clear button named too (before Qt shows it).
         self.assertEqual({b.name for b in dialog.find_all(role="push button")},
-                         {"Ćwicz", "Anuluj"})
+                         {"Ćwicz", "Anuluj", "Wyczyść pole"})
         self.desktop.run(["xdotool", "type", "--delay", "30", "Ala"])
         self.desktop.key("Return")
         series = self.window(app, "Powtórki \N{EN DASH} Ala")
@@ -204,8 +205,12 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
             atspi.wait_until(lambda: any(n.name.startswith("Dobrze! To ") for n in series.walk()),
                              "the verdict read")
             self.desktop.key("Return")
-        self.desktop.key("Escape")
-        app.wait_event(r"^practice end ")
+        # What comes after the last answer: the series' end, or a step of
+        # it, which Escape ends.
+        after = app.wait_event(r"^practice (?:question |new flag |end )")
+        if not after.group(0).startswith("practice end "):
+            self.desktop.key("Escape")
+            app.wait_event(r"^practice end ")
         series.find(role="push button", name="Zamknij").press()
         # The chart reads each flag with the learner's level.
         items = self.window(app, MAIN).find(role="list").children

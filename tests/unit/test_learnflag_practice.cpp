@@ -55,16 +55,7 @@ public:
 };
 
 // A seeded generator for properties over many draws.
-class SeededRandom final : public vexilo::RandomSource {
-public:
-    explicit SeededRandom(unsigned seed)
-        : m_engine(seed) {}
-    int below(int n) override { return int(m_engine() % unsigned(n)); }
-    void reseed() override {}
-
-private:
-    std::mt19937 m_engine;
-};
+using SeededRandom = vexilo::SeededRandomSource;
 
 // Pictures of one colour each: the places given are greys, and how alike
 // two of them are follows their greys; the others each a hue of its own at

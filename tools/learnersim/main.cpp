@@ -14,7 +14,6 @@
 #include "progress.h"
 #include "series.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMap>
@@ -22,23 +21,11 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <cstdio>
 #include <random>
 
 using namespace learnflag;
 
 namespace {
-
-class SeededRandom final : public vexilo::RandomSource {
-public:
-    explicit SeededRandom(unsigned seed)
-        : m_engine(seed) {}
-    int below(int n) override { return int(m_engine() % unsigned(n)); }
-    void reseed() override {}
-
-private:
-    std::mt19937 m_engine;
-};
 
 // The chance of a right answer: a flag just shown, or in box b.
 double chanceOfRight(int box) {
@@ -72,7 +59,7 @@ int main(int argc, char** argv) {
     const FlagPictures flagPictures{vexilo::PictureFolder(pictures)};
     const Likeness likeness = Likeness::fromPictures(flagPictures);
 
-    SeededRandom random(seed);
+    vexilo::SeededRandomSource random(seed);
     std::mt19937 learner(seed * 7919u + 1);
     std::uniform_real_distribution<double> chance(0, 1);
 
