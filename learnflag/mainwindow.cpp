@@ -542,6 +542,12 @@ std::optional<Progress> MainWindow::chooseLearner() {
     qCDebug(lcEvents, "learner %s", qUtf8Printable(learner));
 
     LearnerStore::Result read = store.load(learner);
+    if (read.status == LearnerStore::Status::NotAFile ||
+        read.status == LearnerStore::Status::Unreadable) {
+        // Nothing to set aside: what stands there is not learnflag's to move.
+        vexilo::showErrorReport(read.message);
+        return std::nullopt;
+    }
     if (!read.ok()) {
         // Never written over unasked: the learner starts afresh only by
         // saying so, and the old file is set aside, not lost.
@@ -560,7 +566,9 @@ std::optional<Progress> MainWindow::chooseLearner() {
         qCDebug(lcEvents, "message closed");
         if (box.clickedButton() != afresh)
             return std::nullopt;
-        const LearnerStore::Result setAside = store.startAfresh(learner);
+        // Set aside only when it is still the file the learner was told of:
+        // another window may have set it aside or started afresh meanwhile.
+        const LearnerStore::Result setAside = store.startAfresh(learner, read.digest);
         if (!setAside.ok()) {
             vexilo::showErrorReport(setAside.message);
             return std::nullopt;

@@ -306,7 +306,7 @@ void TestLearnFlagProgressFiles::untouchable() {
     QVERIFY(store.recordAnswer(QStringLiteral("Ola"), {1, 1}, Today).ok());
     QCOMPARE(store.learners(), QStringList{QStringLiteral("Ola")});
 
-    const LearnerStore::Result afresh = store.startAfresh(name);
+    const LearnerStore::Result afresh = store.startAfresh(name, loaded.digest);
     QCOMPARE(afresh.status, Status::New);
     QCOMPARE(afresh.progress.answers(), 0);
     QVERIFY(!QFileInfo::exists(file));
