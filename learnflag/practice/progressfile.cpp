@@ -43,6 +43,17 @@ bool invisible(char32_t c) {
     return QChar::category(c) == QChar::Other_Format;
 }
 
+// Appends a code point. (QString::fromUcs4() would drop a byte order mark
+// at the start of what it is given, here every single character.)
+void append(QString& text, char32_t c) {
+    if (QChar::requiresSurrogates(c)) {
+        text += QChar(QChar::highSurrogate(c));
+        text += QChar(QChar::lowSurrogate(c));
+    } else {
+        text += QChar(char16_t(c));
+    }
+}
+
 bool control(char32_t c) {
     return c < 0x20 || (c >= 0x7f && c <= 0x9f);
 }
@@ -53,7 +64,7 @@ QString visibleForm(const QString& key) {
     QString visible;
     for (const char32_t c : key.toUcs4()) {
         if (!invisible(c))
-            visible += QString::fromUcs4(&c, 1);
+            append(visible, c);
     }
     return visible.normalized(QString::NormalizationForm_C);
 }
@@ -271,7 +282,7 @@ private:
             // it: the key or the text would change.
             if (c == 0xfeff && text->isEmpty())
                 return fail(QStringLiteral("napis zaczyna się niewidocznym znakiem"));
-            *text += QString::fromUcs4(&c, 1);
+            append(*text, c);
         }
         return false;
     }

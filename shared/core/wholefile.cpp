@@ -203,8 +203,10 @@ QString terminalSafe(const QString& text) {
             safe += QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'));
         else if (control || hiding || (c >= 0xd800 && c <= 0xdfff))
             safe += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+        else if (QChar::requiresSurrogates(c))
+            safe += QString(QChar(QChar::highSurrogate(c))) + QChar(QChar::lowSurrogate(c));
         else
-            safe += QString::fromUcs4(&c, 1);
+            safe += QChar(char16_t(c));
     }
     return safe;
 }
