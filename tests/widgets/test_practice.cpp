@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
@@ -142,6 +143,7 @@ private Q_SLOTS:
     void fitsASmallScreen();
     void endOfSeries();
     void unwritableFile();
+    void fileHeldByAnotherWindow();
     void throughTheMainWindow();
     void damagedFile_data();
     void damagedFile();
@@ -710,6 +712,38 @@ void TestPractice::unwritableFile() {
     QVERIFY(closer.boxes.constFirst().text.contains(blocked));
     QVERIFY(series.window.atEnd());
     QCOMPARE(series.window.outcome().asked, 0);
+}
+
+void TestPractice::fileHeldByAnotherWindow() {
+    // Another window holds the learner's file: the answer is kept, the
+    // window goes on working and says after a moment that it waits, and the
+    // answer is written once the file is free. Escape meanwhile ends the
+    // series after it.
+    Series series(*m_pictures, *m_likeness, m_home->filePath(QStringLiteral("postepy")));
+    QVERIFY(series.start(5));
+    QVERIFY(QDir().mkpath(series.store.folder()));
+    QLockFile other(series.store.fileFor(QStringLiteral("Ala")) + QStringLiteral(".lock"));
+    QVERIFY(other.tryLock(0));
+    const int asked = series.question().asked;
+    series.key(Qt::Key_1 + series.question().rightIndex);
+    QVERIFY(series.window.waitingToWrite());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        series.window.verdict()->text().contains(
+            QStringLiteral("zajęty przez inne okno programu")),
+        20000);
+    series.key(Qt::Key_Return); // no next question before the answer is written
+    QCOMPARE(series.window.current(), 0);
+    series.key(Qt::Key_Escape);
+    QVERIFY(!series.window.atEnd());
+    QCOMPARE(series.stored().answers(), 0);
+
+    other.unlock();
+    QTRY_VERIFY_WITH_TIMEOUT(series.window.atEnd(), 20000);
+    QVERIFY(!series.window.waitingToWrite());
+    const Progress stored = series.stored();
+    QCOMPARE(stored.flag(asked).right, 1);
+    QCOMPARE(stored.series.size(), 1);
+    QCOMPARE(series.window.outcome().asked, 1);
 }
 
 void TestPractice::throughTheMainWindow() {
