@@ -397,11 +397,11 @@ void SeriesWindow::writeAnswer(const Answer& given) {
             m_waiting = given;
             m_waitingFor.start();
             m_retry->start();
+            qCDebug(lcEvents, "practice answer waits");
         } else if (m_waitingFor.elapsed() >= WaitShownAfter && m_verdict->text().isEmpty()) {
             m_verdict->setText(QStringLiteral("Czekam na zapis odpowiedzi: plik postępów jest "
                                               "zajęty przez inne okno programu…"));
             m_verdict->setStyleSheet(QString());
-            qCDebug(lcEvents, "practice waiting to write");
         }
         return;
     }
@@ -413,6 +413,7 @@ void SeriesWindow::writeAnswer(const Answer& given) {
         return;
     }
     m_progress = written.progress;
+    qCDebug(lcEvents, "practice answer written");
     showAnswer(given);
     if (m_endWhenWritten) {
         m_endWhenWritten = false;
