@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <cstring>
 
 namespace learnflag {
 
@@ -96,7 +97,9 @@ public:
 
     // Empty when the text passes; else what is wrong, in Polish.
     QString problem() {
-        if (!value(0))
+        // One value and blanks around it, nothing else (a second byte order
+        // mark, say, which Qt passes over).
+        if (!value(0) || (blanks(), m_at != m_end))
             return m_problem.isEmpty() ? QStringLiteral("to nie jest poprawny JSON") : m_problem;
         return {};
     }
@@ -138,12 +141,24 @@ private:
             return string(&text);
         }
         default:
-            // A number, true, false or null: Qt has checked them.
-            while (m_at < m_end && *m_at != ',' && *m_at != ']' && *m_at != '}' && *m_at != ' ' &&
-                   *m_at != '\t' && *m_at != '\n' && *m_at != '\r')
-                ++m_at;
-            return true;
+            return scalar();
         }
+    }
+
+    // A number, true, false or null: their characters only (Qt has read
+    // them already).
+    bool scalar() {
+        for (const char* word : {"true", "false", "null"}) {
+            const auto length = std::ptrdiff_t(std::strlen(word));
+            if (m_end - m_at >= length && std::memcmp(m_at, word, std::size_t(length)) == 0) {
+                m_at += length;
+                return true;
+            }
+        }
+        const char* start = m_at;
+        while (m_at < m_end && std::strchr("0123456789+-.eE", *m_at) != nullptr && *m_at != 0)
+            ++m_at;
+        return m_at != start;
     }
 
     bool object(int depth) {

@@ -9,20 +9,20 @@
 #include "progressfile.h"
 
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
 #include <QString>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
 
 const QDate Today(2026, 12, 18);
 
+int g_descriptor = -1;
 QString g_file;
 
 [[noreturn]] void finding(const char* what, const QString& detail = {}) {
@@ -51,12 +51,12 @@ bool sameKnown(const learnflag::Progress& a, const learnflag::Progress& b) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The report reads a file: one of this process's own, in the fastest
-    // folder there is, removed at the end.
-    const QString folder = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
-                                                                     : QDir::tempPath();
-    g_file = folder + QStringLiteral("/fuzz-progress-%1.json").arg(::getpid());
-    std::atexit([] { QFile::remove(g_file); });
+    // The report reads a file named on its command line: a file in memory
+    // of this process's own, named by its descriptor, which nothing outlives.
+    g_descriptor = ::memfd_create("fuzz-progress.json", MFD_CLOEXEC);
+    if (g_descriptor < 0)
+        finding("no file in memory for the report to read");
+    g_file = QStringLiteral("/proc/self/fd/%1").arg(g_descriptor);
     return 0;
 }
 
@@ -84,10 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The same through the report's reading of files.
-    QFile out(g_file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
+    if (::ftruncate(g_descriptor, 0) != 0 || ::pwrite(g_descriptor, data, size, 0) != ssize_t(size))
         finding("the fuzzer's own file could not be written");
-    out.close();
     const ClassReport report = makeClassReport(QStringList{g_file}, Today);
     const bool read = reading.status == ProgressStatus::Read;
     if (report.learners.size() != (read ? 1 : 0) || report.unreadable.size() != (read ? 0 : 1))
