@@ -80,10 +80,17 @@ void keepSeriesLength(int length) {
     settings.setValue(QLatin1String(SeriesLengthKey), length);
 }
 
+// How long "Zacznij od nowa" waits for another window holding the
+// learner's file (milliseconds).
+constexpr int SetAsideLockWait = 500;
+
 } // namespace
 
 std::optional<Progress> PracticeLauncher::chooseLearner() {
     LearnerStore store = LearnerStore::forUser();
+    // Setting a file aside takes its lock: another window's write is over
+    // in milliseconds, and one that holds it longer is said, not waited for.
+    store.setLockWait(SetAsideLockWait);
     // The last learner is proposed even when their file cannot be read
     // now: going on tells them why, and offers to start afresh.
     const QString last = m_learner.isEmpty() ? store.lastLearner() : m_learner;
