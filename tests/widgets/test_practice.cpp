@@ -727,8 +727,7 @@ void TestPractice::fileHeldByAnotherWindow() {
     series.key(Qt::Key_1 + series.question().rightIndex);
     QVERIFY(series.window.waitingToWrite());
     QTRY_VERIFY_WITH_TIMEOUT(
-        series.window.verdict()->text().contains(
-            QStringLiteral("zajęty przez inne okno programu")),
+        series.window.verdict()->text().contains(QStringLiteral("zajęty przez inne okno programu")),
         20000);
     series.key(Qt::Key_Return); // no next question before the answer is written
     QCOMPARE(series.window.current(), 0);
