@@ -146,6 +146,7 @@ private Q_SLOTS:
     void throughTheMainWindow();
     void damagedFile_data();
     void damagedFile();
+    void notAFile();
 
 private:
     QTemporaryDir m_data;
@@ -878,6 +879,50 @@ void TestPractice::damagedFile() {
     series->answer(0);
     QCOMPARE(store.load(learner).progress.answers(), 1);
     series->close();
+}
+
+void TestPractice::notAFile() {
+    // A link where the learner's file goes (to the user's notes): named, and
+    // nothing offered to set aside; nothing read or written through it.
+    const QString learner = QStringLiteral("Ala");
+    const LearnerStore store = LearnerStore::forUser();
+    QVERIFY(QDir().mkpath(store.folder()));
+    const QString notes = m_home->filePath(QStringLiteral("notatki.txt"));
+    {
+        QFile file(notes);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("notatki");
+    }
+    const QString path = store.fileFor(learner);
+    QVERIFY(QFile::link(notes, path));
+    QVERIFY(store.setLastLearner(learner));
+
+    learnflag::MainWindow window(PictureFolder(m_data.path()));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QStringList said;
+    QStringList buttons;
+    const widgettest::WhenShown<LearnerDialog> answerDialog([](LearnerDialog* dialog) {
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
+    });
+    const widgettest::WhenShown<QMessageBox> answerBox([&](QMessageBox* box) {
+        said.append(box->text());
+        for (QAbstractButton* button : box->buttons())
+            buttons.append(button->text());
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    window.findChild<QAction*>(QStringLiteral("practiceAction"))->trigger();
+
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().contains(QDir::toNativeSeparators(path)) &&
+                 said.first().contains(QStringLiteral("dowiązanie symboliczne")),
+             qPrintable(said.first()));
+    QVERIFY(!buttons.contains(QStringLiteral("Zacznij od &nowa")));
+    QVERIFY(!window.seriesWindow());
+    QVERIFY(QFileInfo(path).isSymLink());
+    QFile file(notes);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("notatki"));
 }
 
 QTEST_MAIN(TestPractice)
