@@ -6,7 +6,6 @@
 
 #include <QCollator>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -16,18 +15,27 @@
 
 namespace learnflag {
 
-QStringList reportFiles(const QStringList& filesOrFolders, QList<UnreadableFile>* unreadable) {
-    QStringList files;
+namespace {
+
+struct Source {
+    QString file;
+    // Found in a folder: one of the folder's own files, a link among them
+    // not read. A file named itself may be a link to a progress file.
+    bool inFolder = false;
+};
+
+QList<Source> sourcesOf(const QStringList& filesOrFolders, QList<UnreadableFile>* unreadable) {
+    QList<Source> files;
     QStringList seen;
-    const auto add = [&](const QString& file) {
-        // The file itself, wherever links lead: one file, named twice, is
-        // read once.
+    const auto add = [&](const QString& file, bool inFolder) {
+        // The file itself, wherever links lead: one file, named twice (by
+        // itself and in its folder, or through a link), is read once.
         const QFileInfo info(file);
         const QString path = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
         if (seen.contains(path))
             return;
         seen.append(path);
-        files.append(file);
+        files.append({file, inFolder});
     };
     for (const QString& name : filesOrFolders) {
         const QFileInfo info(name);
@@ -37,35 +45,39 @@ QStringList reportFiles(const QStringList& filesOrFolders, QList<UnreadableFile>
                 unreadable->append({name, vexilo::systemErrorText(EACCES)});
                 continue;
             }
+            // The FIFOs, devices and links among them too: named, not
+            // passed over.
             for (const QString& entry :
-                 dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
-                add(dir.filePath(entry));
+                 dir.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::System, QDir::Name))
+                add(dir.filePath(entry), true);
         } else {
-            add(name);
+            add(name, false);
         }
     }
     return files;
 }
 
+} // namespace
+
+QStringList reportFiles(const QStringList& filesOrFolders, QList<UnreadableFile>* unreadable) {
+    QStringList files;
+    for (const Source& source : sourcesOf(filesOrFolders, unreadable))
+        files.append(source.file);
+    return files;
+}
+
 ClassReport makeClassReport(const QStringList& filesOrFolders, QDate today) {
     QList<UnreadableFile> unreadable;
-    const QStringList files = reportFiles(filesOrFolders, &unreadable);
     QList<Progress> read;
     QStringList readFiles;
-    for (const QString& file : files) {
-        QFile in(file);
-        errno = 0;
-        if (!in.open(QIODevice::ReadOnly)) {
-            unreadable.append({file, vexilo::systemErrorText(errno ? errno : EIO)});
+    for (const Source& source : sourcesOf(filesOrFolders, &unreadable)) {
+        ProgressFileReading reading = readProgressFile(source.file, !source.inFolder);
+        if (reading.status != ProgressFileReading::Status::Read) {
+            unreadable.append({source.file, reading.problem});
             continue;
         }
-        const ProgressReading reading = readProgress(in.readAll());
-        if (reading.status != ProgressStatus::Read) {
-            unreadable.append({file, reading.problem});
-            continue;
-        }
-        read.append(reading.progress);
-        readFiles.append(file);
+        read.append(std::move(reading.progress));
+        readFiles.append(source.file);
     }
     ClassReport report = makeClassReport(read, readFiles, today);
     report.unreadable = unreadable;
@@ -79,13 +91,16 @@ ClassReport makeClassReport(const QList<Progress>& progress, const QStringList& 
     for (int k = 1; k <= vexilo::FlagCount; ++k)
         report.flags.append({k, flagName(k)});
     std::array<double, vexilo::FlagCount> shares{};
-    std::map<std::pair<int, int>, int> pairs;
+    std::map<std::pair<int, int>, qint64> pairs;
     QList<qsizetype> counted;
     for (qsizetype i = 0; i < progress.size(); ++i) {
         const Progress& learner = progress[i];
         // A copy of a file counted already: named, not counted again.
-        const auto copy = std::find_if(counted.cbegin(), counted.cend(),
-                                       [&](qsizetype j) { return progress[j] == learner; });
+        // (Progress given without its files is counted as given.)
+        const auto copy = files.value(i).isEmpty()
+                              ? counted.cend()
+                              : std::find_if(counted.cbegin(), counted.cend(),
+                                             [&](qsizetype j) { return progress[j] == learner; });
         if (copy != counted.cend()) {
             const QString first = files.value(*copy);
             auto same = std::find_if(

@@ -18,8 +18,8 @@ struct LearnerSummary {
     // The flags in boxes 4 and 5, in chart order: the ones the learner
     // knows.
     QStringList known;
-    int answers = 0;
-    int right = 0;
+    qint64 answers = 0;
+    qint64 right = 0;
     QDate lastPractice; // invalid when the learner has not practised
     // The learner's own confusions, the most frequent first.
     QList<Confusion> confusions;
@@ -30,8 +30,8 @@ struct FlagSummary {
     QString name;
     int known = 0;    // learners with the flag in box 4 or 5
     int learners = 0; // learners who have been asked it
-    int right = 0;
-    int wrong = 0;
+    qint64 right = 0;
+    qint64 wrong = 0;
     // The share of wrong answers, learner by learner, averaged over the
     // learners asked (0..1): each learner counts alike, however many
     // answers they gave.
@@ -43,7 +43,7 @@ struct FlagSummary {
 struct ConfusedPair {
     QString first;
     QString second;
-    int count = 0;
+    qint64 count = 0;
 
     friend bool operator==(const ConfusedPair&, const ConfusedPair&) = default;
 };
@@ -84,8 +84,9 @@ QStringList reportFiles(const QStringList& filesOrFolders, QList<UnreadableFile>
 
 // The report of files (reportFiles()), made on day today.
 ClassReport makeClassReport(const QStringList& filesOrFolders, QDate today);
-// The report of progress already read; a learner whose progress equals
-// another's (a copied file) is counted once.
+// The report of progress already read from files; a learner whose
+// progress equals another's from another file (a copied file) is counted
+// once.
 ClassReport makeClassReport(const QList<Progress>& progress, const QStringList& files, QDate today);
 
 } // namespace learnflag

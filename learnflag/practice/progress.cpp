@@ -19,8 +19,8 @@ int Progress::box(int k) const {
     return it == flags.cend() ? NewBox : it->box;
 }
 
-int Progress::answers() const {
-    int sum = 0;
+qint64 Progress::answers() const {
+    qint64 sum = 0;
     for (const FlagProgress& flag : flags)
         sum += flag.answers();
     return sum;
@@ -55,10 +55,19 @@ int placeOfFlag(const QString& name) {
     return 0;
 }
 
+namespace {
+
+void count(int& counter) {
+    if (counter < MaxCount)
+        ++counter;
+}
+
+} // namespace
+
 void recordAnswer(Progress& progress, const Answer& answer, QDate today, Counting counting) {
     FlagProgress& flag = progress.flags[flagName(answer.asked)];
     if (answer.right()) {
-        ++flag.right;
+        count(flag.right);
         const bool due = flag.box == NewBox || isDue(flag, today);
         if (due && counting == Counting::Levels) {
             // A new flag counts as in box 1; box 5 is as high as it goes.
@@ -66,10 +75,10 @@ void recordAnswer(Progress& progress, const Answer& answer, QDate today, Countin
             flag.due = today.addDays(intervalOfBox(flag.box));
         }
     } else {
-        ++flag.wrong;
+        count(flag.wrong);
         flag.box = FirstBox;
         flag.due = today.addDays(intervalOfBox(FirstBox));
-        ++flag.confusions[flagName(answer.answered)];
+        count(flag.confusions[flagName(answer.answered)]);
     }
 }
 

@@ -76,8 +76,8 @@ QList<int> weakestFlags(const Progress& progress) {
         if (fa.box != fb.box)
             return fa.box < fb.box;
         // The larger share of wrong answers first: wa / na > wb / nb.
-        return qint64(fa.wrong) * std::max(1, fb.answers()) >
-               qint64(fb.wrong) * std::max(1, fa.answers());
+        return qint64(fa.wrong) * std::max<qint64>(1, fb.answers()) >
+               qint64(fb.wrong) * std::max<qint64>(1, fa.answers());
     });
     return known;
 }

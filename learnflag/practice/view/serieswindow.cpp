@@ -44,6 +44,10 @@ constexpr QSize ButtonFrame(14, 14);
 // The window's size at first: it fits a 1024x768 screen with a panel and a
 // title bar, and a 1366x768 one at a scale of 1.25.
 constexpr QSize FirstSize(640, 560);
+// How often a write that waits for another window is tried again, and
+// after how long the window says that it waits (milliseconds).
+constexpr int RetryInterval = 50;
+constexpr int WaitShownAfter = 700;
 
 // The pages of the choices.
 constexpr int NameChoices = 0;
@@ -108,6 +112,11 @@ SeriesWindow::SeriesWindow(const FlagPictures& pictures, const Likeness& likenes
     , m_today([] { return QDate::currentDate(); }) {
     setObjectName(QStringLiteral("seriesWindow"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Never waits for another window's write: tries again instead.
+    m_store.setLockWait(0);
+    m_retry = new QTimer(this);
+    m_retry->setInterval(RetryInterval);
+    connect(m_retry, &QTimer::timeout, this, [this] { vexilo::guarded([&] { writeWaiting(); }); });
     m_pages = new QStackedWidget;
     m_pages->addWidget(makeQuestionPage());
     m_pages->addWidget(makeEndPage());
@@ -550,7 +559,7 @@ void SeriesWindow::showQuestion() {
 }
 
 void SeriesWindow::answer(int index) {
-    if (m_ended || !m_series || m_series->answered())
+    if (m_ended || !m_series || m_series->answered() || m_waiting)
         return;
     const Question question = m_series->question();
     if (index < 0 || index > 3 || showingNew())
@@ -565,19 +574,51 @@ void SeriesWindow::answer(int index) {
     // choices, and Enter or Space at a new question presses nothing.
     vexilo::OneAnswerPerGesture::instance().answerGiven();
     qCDebug(lcEvents, "practice answer %d %s", index + 1, given.right() ? "right" : "wrong");
+    writeAnswer(given);
+}
+
+void SeriesWindow::writeAnswer(const Answer& given) {
     const LearnerStore::Result written = m_store.recordAnswer(
         m_progress.learner, given, m_today(),
         m_series->mode() == PracticeSeries::Mode::Levels ? Counting::Levels
                                                          : Counting::ExtraPractice);
+    if (written.status == LearnerStore::Status::Busy) {
+        // Another window is writing the file: the answer is kept, and
+        // written once it is done.
+        if (!m_waiting) {
+            m_waiting = given;
+            m_waitingFor.start();
+            m_retry->start();
+            qCDebug(lcEvents, "practice answer waits");
+        } else if (m_waitingFor.elapsed() >= WaitShownAfter && m_verdict->text().isEmpty()) {
+            m_verdict->setText(QStringLiteral("Czekam na zapis odpowiedzi: plik postępów jest "
+                                              "zajęty przez inne okno programu…"));
+            m_verdict->setStyleSheet(QString());
+        }
+        return;
+    }
+    m_waiting.reset();
+    if (!m_seriesWaiting)
+        m_retry->stop();
     if (!written.ok()) {
         writeFailed(written.message);
         return;
     }
-    m_series->answer(index);
+    // Counted by the series now that the file keeps it.
+    m_series->answer(m_chosen);
     m_progress = written.progress;
     m_series->setProgress(m_progress);
     emit progressChanged(m_progress);
+    qCDebug(lcEvents, "practice answer written");
+    showAnswer(given);
+    if (m_endWhenWritten) {
+        m_endWhenWritten = false;
+        endSeries();
+    }
+}
 
+void SeriesWindow::showAnswer(const Answer& given) {
+    const Question& question = m_series->question();
     markChoices();
     m_score->setText(QStringLiteral("Dobrze: %1 · Źle: %2")
                          .arg(m_series->right())
@@ -637,7 +678,7 @@ void SeriesWindow::markChoices() {
 }
 
 void SeriesWindow::next() {
-    if (m_ended || !m_series || (!m_series->answered() && !showingNew()))
+    if (m_ended || !m_series || m_waiting || (!m_series->answered() && !showingNew()))
         return;
     m_series->next();
     showStep();
@@ -646,20 +687,15 @@ void SeriesWindow::next() {
 void SeriesWindow::endSeries() {
     if (m_ended || !m_series)
         return;
+    if (m_waiting) {
+        // The last answer first: the series ends once it is written.
+        m_endWhenWritten = true;
+        return;
+    }
     m_ended = true;
     m_series->end();
-    if (m_series->answers() > 0) {
-        const LearnerStore::Result written = m_store.recordSeries(
-            m_progress.learner,
-            SeriesRecord{m_today(), m_series->answers(), m_series->right(), {}});
-        if (written.ok()) {
-            m_progress = written.progress;
-            m_series->setProgress(m_progress);
-            emit progressChanged(m_progress);
-        } else {
-            vexilo::showErrorReport(written.message);
-        }
-    }
+    if (m_series->answers() > 0)
+        writeSeries(SeriesRecord{m_today(), m_series->answers(), m_series->right(), {}});
     m_outcome = m_series->summary();
     qCDebug(lcEvents, "practice end asked=%d right=%d", m_outcome.asked, m_outcome.right);
     showSummary();
@@ -730,6 +766,36 @@ void SeriesWindow::showSummary() {
     m_close->setFocus(Qt::OtherFocusReason);
 }
 
+void SeriesWindow::writeSeries(const SeriesRecord& record) {
+    const LearnerStore::Result written = m_store.recordSeries(m_progress.learner, record);
+    if (written.status == LearnerStore::Status::Busy) {
+        if (!m_seriesWaiting) {
+            m_seriesWaiting = record;
+            m_retry->start();
+        }
+        return;
+    }
+    m_seriesWaiting.reset();
+    if (!m_waiting)
+        m_retry->stop();
+    if (written.ok()) {
+        m_progress = written.progress;
+        m_series->setProgress(m_progress);
+        emit progressChanged(m_progress);
+    } else {
+        vexilo::showErrorReport(written.message);
+    }
+}
+
+void SeriesWindow::writeWaiting() {
+    if (m_waiting)
+        writeAnswer(*m_waiting);
+    else if (m_seriesWaiting)
+        writeSeries(*m_seriesWaiting);
+    else
+        m_retry->stop();
+}
+
 void SeriesWindow::writeFailed(const QString& message) {
     // The answer is not counted; what was written before stays.
     vexilo::showErrorReport(message);
@@ -767,8 +833,15 @@ void SeriesWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void SeriesWindow::closeEvent(QCloseEvent* event) {
-    // Closed in the middle: the answers are written already; the series
-    // is recorded as far as it went.
+    // Closed in the middle: the answers are written already (or one waits
+    // to be, and the series ends after it); the series is recorded as far
+    // as it went.
+    if (m_waiting) {
+        m_endWhenWritten = true;
+        event->accept();
+        emit closed();
+        return;
+    }
     if (!m_ended && m_series && m_series->answers() > 0)
         endSeries();
     m_ended = true;

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QPixmap>
@@ -14,11 +15,13 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QPushButton;
 class QResizeEvent;
 class QStackedWidget;
+class QTimer;
 
 namespace vexilo {
 class RandomSource;
@@ -40,6 +43,10 @@ class FlagPictures;
 //
 // The pictures of the next question are made while the learner reads the
 // answer to this one, so that the next question appears at once.
+//
+// While another window writes the learner's file, an answer is kept and
+// written as soon as the file is free; the window goes on working
+// meanwhile, and after a moment says that it waits.
 //
 // For assistive technology the window is a dialog; the asked picture is
 // "Flaga", the picture choices "1. Obraz 1" to "4. Obraz 4", the name
@@ -75,6 +82,9 @@ public:
     // Whether a new flag is on show, before its first question.
     bool showingNew() const;
     bool answered() const { return m_series && m_series->answered(); }
+    // Whether an answer waits for another window to finish writing the
+    // learner's file.
+    bool waitingToWrite() const { return m_waiting.has_value(); }
     bool atEnd() const;
     const SeriesSummary& outcome() const { return m_outcome; }
 
@@ -136,6 +146,14 @@ private:
     QPixmap picture(int place, QSize area);
     void markChoices();
     void showSummary();
+    // Writes an answer to the learner's file, or keeps it while another
+    // window writes the file; then shows it.
+    void writeAnswer(const Answer& given);
+    void showAnswer(const Answer& given);
+    // Records the series ended, the same way.
+    void writeSeries(const SeriesRecord& record);
+    // Tries again what waits for the file.
+    void writeWaiting();
     // Shows a failure to write the learner's file; the series ends.
     void writeFailed(const QString& message);
 
@@ -151,6 +169,12 @@ private:
     int m_chosen = -1;
     bool m_ended = false;
     SeriesSummary m_outcome;
+    // What waits for the learner's file, and since when.
+    std::optional<Answer> m_waiting;
+    std::optional<SeriesRecord> m_seriesWaiting;
+    bool m_endWhenWritten = false;
+    QElapsedTimer m_waitingFor;
+    QTimer* m_retry = nullptr;
     // The pictures as shown, by place and area.
     QHash<quint64, QPixmap> m_shown;
 
