@@ -257,7 +257,7 @@ class PracticeTest(desktop.DesktopTestCase):
         open(lock, "w").close()
         app, main = self.start()
         self.practise(app, learner, typed=learner)
-        right_choice = app.wait_event(QUESTION).group(4)
+        right_choice = self.next_question(app)[3]
         self.desktop.key(right_choice)
         outcome = app.wait_event(r"^practice answer (written|waits)$").group(1)
         self.assertEqual(outcome, "written")
