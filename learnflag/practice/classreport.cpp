@@ -28,10 +28,13 @@ QList<Source> sourcesOf(const QStringList& filesOrFolders, QList<UnreadableFile>
     QList<Source> files;
     QStringList seen;
     const auto add = [&](const QString& file, bool inFolder) {
-        // The file itself, wherever links lead: one file, named twice (by
-        // itself and in its folder, or through a link), is read once.
+        // The file itself, wherever a link named leads: one regular file,
+        // named twice (by itself and in its folder, or through a link), is
+        // read once. A link in a folder, and what is no regular file, go by
+        // their own names (and are refused as such).
         const QFileInfo info(file);
-        const QString path = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+        const bool followed = info.isFile() && !(inFolder && info.isSymLink());
+        const QString path = followed ? info.canonicalFilePath() : info.absoluteFilePath();
         if (seen.contains(path))
             return;
         seen.append(path);
