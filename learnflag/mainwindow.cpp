@@ -164,9 +164,18 @@ void MainWindow::createMenus() {
                                [this, material] { m_materials.savePdfAs(material); });
         file->addSeparator();
     }
-    vexilo::connectGuarded(action(file, QStringLiteral("Raport k&lasy…"), "classReportAction"),
-                           &QAction::triggered, this,
-                           [this] { createClassReport(m_reportFolder, m_output, this); });
+    vexilo::connectGuarded(
+        action(file, QStringLiteral("Raport k&lasy…"), "classReportAction"), &QAction::triggered,
+        this, [this] {
+            // After the press has returned (a press through the
+            // accessibility bus gets its answer at once).
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    vexilo::guarded([this] { createClassReport(m_reportFolder, m_output, this); });
+                },
+                Qt::QueuedConnection);
+        });
     file->addSeparator();
     QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
     if (!quitKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)))

@@ -107,6 +107,8 @@ void TestClassReport::classReportThroughTheMenu() {
                                },
                                saveAs(file)});
         program.action("classReportAction")->trigger();
+        // The dialog opens once the press has returned.
+        QCoreApplication::processEvents();
         QCOMPARE(answers.seen, (QStringList{QString::fromUtf8("Raport klasy"),
                                             QString::fromUtf8("Zapisz raport klasy jako PDF")}));
         QCOMPARE(proposed, QStringList{store.folder()});
@@ -134,6 +136,8 @@ void TestClassReport::classReportThroughTheMenu() {
                                 QVERIFY(printToFile(print, printed));
                             }});
     program.action("classReportAction")->trigger();
+    // The dialog opens once the press has returned.
+    QCoreApplication::processEvents();
     QCOMPARE(printing.seen.size(), 2);
     QCOMPARE(log.lines.last(), QStringLiteral("pdf saved ") + printed);
     QVERIFY(pdfText(printed).contains(QString::fromUtf8("Żaneta Łęcka")));

@@ -857,6 +857,10 @@ void TestPractice::throughTheMainWindow() {
                 dialog->reject(); // Enter did not go on: fails below
         });
         practice->trigger();
+        // The press returns at once (so does one through the accessibility
+        // bus); "Kto ćwiczy?" opens after it.
+        QVERIFY(!seen);
+        QCoreApplication::processEvents();
         QVERIFY(seen);
         QVERIFY(window.seriesWindow() && window.seriesWindow()->isVisible());
         SeriesWindow* series = window.seriesWindow();
@@ -928,6 +932,8 @@ void TestPractice::damagedFile() {
             QTest::keyClick(box, Qt::Key_Return);
     });
     window.findChild<QAction*>(QStringLiteral("practiceAction"))->trigger();
+    // "Kto ćwiczy?" opens once the press has returned.
+    QCoreApplication::processEvents();
 
     QVERIFY2(warning.contains(QDir::toNativeSeparators(path)), qPrintable(warning));
     QVERIFY(buttons.contains(QStringLiteral("Zacznij od &nowa")));
@@ -990,6 +996,8 @@ void TestPractice::notAFile() {
         QTest::keyClick(box, Qt::Key_Return);
     });
     window.findChild<QAction*>(QStringLiteral("practiceAction"))->trigger();
+    // "Kto ćwiczy?" opens once the press has returned.
+    QCoreApplication::processEvents();
 
     QCOMPARE(said.size(), 1);
     QVERIFY2(said.first().contains(QDir::toNativeSeparators(path)) &&

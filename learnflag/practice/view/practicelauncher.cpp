@@ -43,11 +43,21 @@ void PracticeLauncher::addActions(QMenu* menu) {
     practice->setObjectName(QStringLiteral("practiceAction"));
     practice->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     practice->setToolTip(QStringLiteral("Ćwicz flagi, które trzeba powtórzyć"));
-    vexilo::connectGuarded(practice, &QAction::triggered, this, [this] { startPractice(); });
+    // Each opens its dialog after the press has returned: a press through
+    // the accessibility bus gets its answer at once, not when the dialog
+    // closes.
+    const auto later = [this](void (PracticeLauncher::*what)()) {
+        QMetaObject::invokeMethod(
+            this, [this, what] { vexilo::guarded([&] { (this->*what)(); }); },
+            Qt::QueuedConnection);
+    };
+    connect(practice, &QAction::triggered, this,
+            [later] { later(&PracticeLauncher::startPractice); });
     auto* confusions = new QAction(QStringLiteral("&Twoje pomyłki"), m_window);
     confusions->setObjectName(QStringLiteral("confusionsAction"));
     confusions->setToolTip(QStringLiteral("Flagi, które mylisz"));
-    vexilo::connectGuarded(confusions, &QAction::triggered, this, [this] { showConfusions(); });
+    connect(confusions, &QAction::triggered, this,
+            [later] { later(&PracticeLauncher::showConfusions); });
     menu->insertAction(before, practice);
     menu->insertAction(before, confusions);
     menu->insertSeparator(before);
