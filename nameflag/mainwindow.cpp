@@ -85,7 +85,7 @@ MainWindow::MainWindow(RandomSource& random, PictureFolder folder)
     setTabOrder(exitButton(), aboutButton());
     m_answerButtons.front()->setFocus();
 
-    makeMainWindow();
+    makeRoundWindow();
 }
 
 void MainWindow::startRound() {
@@ -108,7 +108,7 @@ void MainWindow::answerGiven(int k) {
     startRound();
 }
 
-void MainWindow::mainWindowActivated() {
+void MainWindow::roundWindowActivated() {
     m_random.reseed();
     startRound();
 }
