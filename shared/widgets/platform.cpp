@@ -15,16 +15,10 @@
 #include <QWidget>
 
 // The program icons live in this static library's resources, which the
-// programs must ask for by name, and as arrays (programIcon()).
+// programs must ask for by name.
 static void initIconResources() {
     Q_INIT_RESOURCE(icons);
 }
-
-namespace {
-#include "icons/findflag.xpm"
-#include "icons/learnflag.xpm"
-#include "icons/nameflag.xpm"
-} // namespace
 
 namespace vexilo {
 
@@ -102,27 +96,7 @@ void setHint(QWidget* widget, const QString& hint) {
 }
 
 QImage programIcon(const QString& resource) {
-    // The three icons are compiled in as well, and an image made from the
-    // array needs no image reader: the first reader of a program loads
-    // every image plugin there is, which would cost it some milliseconds
-    // as it starts.
-    static const struct {
-        QLatin1String resource;
-        const char* const* xpm;
-    } compiledIn[] = {
-        {QLatin1String(":/icons/findflag.xpm"), findflag_xpm},
-        {QLatin1String(":/icons/nameflag.xpm"), nameflag_xpm},
-        {QLatin1String(":/icons/learnflag.xpm"), learnflag_xpm},
-    };
-    QImage icon;
-    for (const auto& entry : compiledIn) {
-        if (resource == entry.resource) {
-            icon = QImage(entry.xpm);
-            break;
-        }
-    }
-    if (icon.isNull())
-        icon = QImage(resource);
+    QImage icon(resource);
     if (!icon.isNull())
         return icon;
     icon = QImage(32, 32, QImage::Format_ARGB32);

@@ -28,9 +28,8 @@ inline constexpr int HintDurationMs = 2500;
 // Gives the widget its hint, shown as a tool tip.
 void setHint(QWidget* widget, const QString& hint);
 
-// A program icon from the resources (":/icons/nameflag.xpm"), the three
-// programs' own made from their compiled-in arrays without reading the
-// file; a plain 32x32 stand-in if it cannot be read.
+// A program icon from the resources (":/icons/nameflag.xpm"); a plain
+// 32x32 stand-in if it cannot be read.
 QImage programIcon(const QString& resource);
 
 } // namespace vexilo
