@@ -8,8 +8,6 @@
 #include "qttranslation.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QLocale>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QWidget>
@@ -24,13 +22,6 @@ namespace vexilo {
 
 namespace {
 
-QString g_decimalSeparator = QStringLiteral(".");
-
-void readDecimalSeparator() {
-    const QString point = QLocale::system().decimalPoint();
-    g_decimalSeparator = point.isEmpty() ? QStringLiteral(".") : point;
-}
-
 // Tool tips wake up after HintDelayMs instead of the style's own delay.
 class HintStyle final : public QProxyStyle {
 public:
@@ -39,19 +30,6 @@ public:
         if (hint == SH_ToolTip_WakeUpDelay)
             return HintDelayMs;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-// Reads the decimal separator again when the locale settings change.
-class LocaleWatcher final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == qApp && event->type() == QEvent::LocaleChange)
-            readDecimalSeparator();
-        return false;
     }
 };
 
@@ -64,8 +42,8 @@ void initPlatform(QApplication& app) {
     installFontSubstitutes();
     QApplication::setFont(windowFont());
 
-    // The guards below let a second call (each widget test makes one) add
-    // no second style or watcher: the application owns and keeps the first.
+    // The guard below lets a second call (each widget test makes one) add
+    // no second style: the application owns and keeps the first.
     static bool styled = false;
     if (!styled) {
         QApplication::setStyle(new HintStyle);
@@ -77,17 +55,6 @@ void initPlatform(QApplication& app) {
     installAccessibility();
 
     OneAnswerPerGesture::instance(); // installed once
-
-    readDecimalSeparator();
-    static LocaleWatcher* watcher = nullptr;
-    if (!watcher) {
-        watcher = new LocaleWatcher(&app);
-        app.installEventFilter(watcher);
-    }
-}
-
-QString decimalSeparator() {
-    return g_decimalSeparator;
 }
 
 void setHint(QWidget* widget, const QString& hint) {
