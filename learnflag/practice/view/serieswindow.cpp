@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -63,6 +64,15 @@ QFont scaledFont(QFont font, qreal factor, bool bold) {
 
 QString boxText(int box) {
     return box == NewBox ? QStringLiteral("nowa") : QStringLiteral("poziom %1").arg(box);
+}
+
+// The verdict's green or red, as it reads on the window's background: dark
+// on a light one, light on a dark one.
+QString verdictStyle(const QPalette& palette, bool right) {
+    const bool darkBackground = palette.color(QPalette::Window).lightness() < 128;
+    const char* colour =
+        right ? (darkBackground ? "#a5d6a7" : "#1b5e20") : (darkBackground ? "#ef9a9a" : "#b71c1c");
+    return QStringLiteral("color: %1;").arg(QLatin1String(colour));
 }
 
 } // namespace
@@ -395,12 +405,12 @@ void SeriesWindow::answer(int index) {
     const QString rightName = flagName(question.asked);
     if (given.right()) {
         m_verdict->setText(QStringLiteral("Dobrze! To %1.").arg(rightName));
-        m_verdict->setStyleSheet(QStringLiteral("color: #1b5e20;"));
+        m_verdict->setStyleSheet(verdictStyle(palette(), true));
     } else {
         const QString chosenName = flagName(given.answered);
         m_verdict->setText(
             QStringLiteral("Źle. Wybrano %1, a dobra odpowiedź to %2.").arg(chosenName, rightName));
-        m_verdict->setStyleSheet(QStringLiteral("color: #b71c1c;"));
+        m_verdict->setStyleSheet(verdictStyle(palette(), false));
         m_pairPictures[0]->setPixmap(picture(given.answered, PairArea));
         m_pairPictures[0]->setAccessibleName(chosenName);
         m_pairPictures[1]->setPixmap(picture(given.asked, PairArea));
