@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "counted.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -103,11 +105,7 @@ QString parseError(const QCommandLineParser& parser, const QStringList& argument
 
 // "1 flaga", "4 flagi", "10 flag", "22 flagi".
 QString flags(int n) {
-    const int tens = n % 100;
-    const char* word = n == 1                                                   ? "flaga"
-                       : n % 10 >= 2 && n % 10 <= 4 && (tens < 12 || tens > 14) ? "flagi"
-                                                                                : "flag";
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(word));
+    return vexilo::counted(n, "flaga", "flagi", "flag");
 }
 
 // A whole number written as such, without sign or blanks.

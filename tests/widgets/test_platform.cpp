@@ -554,9 +554,9 @@ void TestPlatform::messageBoxes() {
     if (kind == QLatin1String("plain"))
         showMessage(text);
     else if (kind == QLatin1String("error"))
-        showErrorBox(text);
+        showErrorTitledError(text);
     else
-        showErrorReport(text);
+        showErrorTitledProgram(text);
 
     QCOMPARE(closer.boxes.size(), 1);
     const widgettest::SeenBox& box = closer.boxes.first();

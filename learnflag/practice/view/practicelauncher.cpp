@@ -119,14 +119,14 @@ std::optional<Progress> PracticeLauncher::chooseLearner() {
             return std::nullopt;
         const LearnerStore::Result setAside = store.startAfresh(learner);
         if (!setAside.ok()) {
-            vexilo::showErrorReport(setAside.message);
+            vexilo::showErrorTitledProgram(setAside.message);
             return std::nullopt;
         }
         if (!setAside.message.isEmpty())
             vexilo::showMessage(setAside.message);
         read = store.load(learner);
         if (!read.ok()) {
-            vexilo::showErrorReport(read.message);
+            vexilo::showErrorTitledProgram(read.message);
             return std::nullopt;
         }
     }
@@ -195,7 +195,7 @@ void PracticeLauncher::showConfusions() {
     } else {
         const LearnerStore::Result read = LearnerStore::forUser().load(m_learner);
         if (!read.ok()) {
-            vexilo::showErrorReport(read.message);
+            vexilo::showErrorTitledProgram(read.message);
             return;
         }
         progress = read.progress;

@@ -243,7 +243,7 @@ QWidget* SeriesWindow::makeEndPage() {
     vexilo::connectGuarded(m_again, &QPushButton::clicked, this, [this] {
         const LearnerStore::Result read = m_store.load(m_progress.learner);
         if (!read.ok()) {
-            vexilo::showErrorReport(read.message);
+            vexilo::showErrorTitledProgram(read.message);
             return;
         }
         start(read.progress, m_length);
@@ -472,7 +472,7 @@ void SeriesWindow::endSeries() {
             m_progress = written.progress;
             emit progressChanged(m_progress);
         } else {
-            vexilo::showErrorReport(written.message);
+            vexilo::showErrorTitledProgram(written.message);
         }
     }
     // The flags asked, in the order first asked, that changed their box.
@@ -543,7 +543,7 @@ void SeriesWindow::showSummary() {
 
 void SeriesWindow::writeFailed(const QString& message) {
     // The answer is not counted; what was written before stays.
-    vexilo::showErrorReport(message);
+    vexilo::showErrorTitledProgram(message);
     m_answered = false;
     endSeries();
 }
