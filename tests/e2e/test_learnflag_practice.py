@@ -18,7 +18,6 @@ import subprocess
 import shutil
 import signal
 import tempfile
-import time
 
 import desktop
 
@@ -26,7 +25,18 @@ MAIN_TITLE = "^Vexilo \N{EN DASH} tablica flag$"
 CHART_READ = r"^chart pictures=32 unreadable=0$"
 DIALOG_TITLE = "^Kto ćwiczy\\?$"
 QUESTION = r"^practice question (\d+) (picture|name) asked=(\d+) right=(\d+)$"
-FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+
+
+def faketime_library(linked):
+    """libfaketime for a program whose ldd output is `linked`: in
+    faketime/ beside the C library it is linked with (Debian's
+    /usr/lib/<multiarch>/faketime, for the program's own architecture),
+    or where other systems put it; None when there is none."""
+    libc = re.search(r"\blibc\.so\.6 => (\S+)", linked)
+    places = [os.path.join(os.path.dirname(os.path.realpath(libc.group(1))), "faketime")] if libc else []
+    places += ["/usr/lib/faketime", "/usr/local/lib/faketime"]
+    return next((os.path.join(p, "libfaketime.so.1") for p in places
+                 if os.path.exists(os.path.join(p, "libfaketime.so.1"))), None)
 
 
 def series_title(learner):
@@ -48,7 +58,10 @@ class PracticeTest(desktop.DesktopTestCase):
         its main window, active."""
         env = {"XDG_DATA_HOME": self.data, "XDG_CONFIG_HOME": self.config}
         if day:
-            if not os.path.exists(FAKETIME_LIBRARY):
+            ldd = subprocess.run(["ldd", desktop.program_path("learnflag")],
+                                 capture_output=True, text=True).stdout
+            library = faketime_library(ldd)
+            if not library:
                 message = "faketime is missing"
                 if os.environ.get("VEXILO_E2E_REQUIRED"):
                     self.fail(message)
@@ -57,9 +70,7 @@ class PracticeTest(desktop.DesktopTestCase):
             # left alone.
             # A program built with AddressSanitizer wants its runtime first
             # of the libraries preloaded.
-            preload = [FAKETIME_LIBRARY]
-            ldd = subprocess.run(["ldd", os.path.join(os.environ.get("VEXILO_BIN", ""), "learnflag")],
-                                 capture_output=True, text=True).stdout
+            preload = [library]
             asan = re.search(r"\blibasan\.so\S* => (\S+)", ldd)
             if asan:
                 preload.insert(0, asan.group(1))
@@ -269,7 +280,7 @@ class PracticeTest(desktop.DesktopTestCase):
 
         # The next day it is due, and asked first.
         app, main = self.start(day="2026-03-03")
-        window = self.practise(app, learner)
+        self.practise(app, learner)
         self.assertEqual(int(app.wait_event(QUESTION).group(3)), known)
         self.desktop.key("1")
         app.wait_event(r"^practice answer ")

@@ -31,7 +31,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -804,13 +803,10 @@ void TestPractice::throughTheMainWindow() {
     };
     for (const Visit& visit : visits) {
         bool seen = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<LearnerDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible() || seen)
+        const widgettest::WhenShown<LearnerDialog> answer([&](LearnerDialog* dialog) {
+            if (seen)
                 return;
             seen = true;
-            poll.stop();
             if (!visit.type.isEmpty()) {
                 dialog->newNameField()->setText(visit.type);
                 dialog->lengthBox()->setValue(visit.length);
@@ -823,7 +819,6 @@ void TestPractice::throughTheMainWindow() {
             if (dialog->isVisible())
                 dialog->reject(); // Enter did not go on: fails below
         });
-        poll.start(10);
         practice->trigger();
         QVERIFY(seen);
         QVERIFY(window.seriesWindow() && window.seriesWindow()->isVisible());
@@ -871,16 +866,10 @@ void TestPractice::damagedFile() {
     QString warning;
     QStringList buttons;
     QString defaultButton;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* dialog = qobject_cast<LearnerDialog*>(modal); dialog && dialog->isVisible()) {
-            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
-            return;
-        }
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box || !box->isVisible())
-            return;
+    const widgettest::WhenShown<LearnerDialog> answerDialog([](LearnerDialog* dialog) {
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
+    });
+    const widgettest::WhenShown<QMessageBox> answerBox([&](QMessageBox* box) {
         if (!warning.isEmpty()) { // a second box: what was set aside
             QTest::keyClick(box, Qt::Key_Return);
             return;
@@ -894,9 +883,7 @@ void TestPractice::damagedFile() {
         else
             QTest::keyClick(box, Qt::Key_Return);
     });
-    poll.start(10);
     window.findChild<QAction*>(QStringLiteral("practiceAction"))->trigger();
-    poll.stop();
 
     QVERIFY2(warning.contains(QDir::toNativeSeparators(path)), qPrintable(warning));
     QVERIFY(buttons.contains(QStringLiteral("Zacznij od &nowa")));
