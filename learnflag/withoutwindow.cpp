@@ -199,9 +199,15 @@ int runWithoutWindow(int argc, char* argv[], const QByteArray& noDisplay) {
         return 0;
     case CommandLine::Action::Window:
         // Qt's options alone, for a window there is no display for.
-        if (!noDisplay.isEmpty())
+        if (!noDisplay.isEmpty()) {
             std::fprintf(stderr, "%s\n", noDisplay.constData());
-        return noDisplay.isEmpty() ? ExitUsage : ExitFailure;
+            return ExitFailure;
+        }
+        // One of ours was the value of one of Qt's ("-qwindowtitle --pdf"),
+        // which Qt took away with it.
+        printLine(stderr, program,
+                  QStringLiteral("opcja programu stoi jako wartość opcji biblioteki Qt"));
+        return ExitUsage;
     case CommandLine::Action::Help:
     case CommandLine::Action::WritePdf:
         break;
