@@ -9,6 +9,7 @@
 #include "qttranslation.h"
 #include "reportpages.h"
 #include "systemerror.h"
+#include "wholefile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,8 +30,13 @@ namespace learnflag {
 
 namespace {
 
+// One line on a terminal: whatever it names (a file's name, a learner's)
+// with its control characters as escapes, so that no name can move the
+// cursor, clear the screen or set the terminal's title.
 void printLine(std::FILE* stream, const QByteArray& program, const QString& text) {
-    std::fprintf(stream, "%s: %s\n", program.constData(), text.toLocal8Bit().constData());
+    std::fprintf(stream, "%s: %s\n",
+                 vexilo::terminalSafe(QString::fromLocal8Bit(program)).toLocal8Bit().constData(),
+                 vexilo::terminalSafe(text).toLocal8Bit().constData());
 }
 
 // Standard output or error closed by the caller (">&-"): /dev/null takes

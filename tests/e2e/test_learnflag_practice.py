@@ -1,8 +1,9 @@
 """learnflag's practice on a real desktop, by keyboard: a learner practises
 ten answers, leaves and starts again, and finds the progress there and in
 the file; a learnflag killed in the middle of a series loses no answer given
-before and leaves a file that reads; two learners on one computer; and days
-moved on with faketime bring a flag due again.
+before and leaves a file that reads; two learners on one computer; days
+moved on with faketime bring a flag due again; and a lock left behind by a
+killed learnflag holds no answer up.
 
 Each test has learners' files and settings of its own (XDG_DATA_HOME,
 XDG_CONFIG_HOME in a temporary folder). What the program asked is read from
@@ -11,6 +12,7 @@ screenshots learnflag-practice-* are for the eye.
 """
 
 import glob
+import hashlib
 import json
 import os
 import re
@@ -213,6 +215,27 @@ class PracticeTest(desktop.DesktopTestCase):
         app.wait_event(r"^practice end asked=1 right=0$")
         self.quit(app)
         self.assertEqual(self.answers(self.read(learner)), 6)
+
+    def test_a_lock_left_by_a_kill_does_not_hold_the_first_answer_up(self):
+        # A learnflag killed as it made its lock leaves it empty: the next
+        # one takes it over at once, and the first answer is written without
+        # waiting for it.
+        learner = "Celina"
+        digest = hashlib.sha256(learner.encode("utf-8")).hexdigest()[:16]
+        lock = os.path.join(self.folder, f"{learner}-{digest}.json.lock")
+        os.makedirs(self.folder)
+        open(lock, "w").close()
+        app, main = self.start()
+        self.practise(app, learner, typed=learner)
+        right_choice = app.wait_event(QUESTION).group(4)
+        self.desktop.key(right_choice)
+        outcome = app.wait_event(r"^practice answer (written|waits)$").group(1)
+        self.assertEqual(outcome, "written")
+        self.assertEqual(self.answers(self.read(learner)), 1)
+        self.assertFalse(os.path.exists(lock))
+        self.desktop.key("Escape")
+        app.wait_event(r"^practice end asked=1 right=1$")
+        self.quit(app)
 
     def test_two_learners_on_one_computer(self):
         first, second = "Ola", "Piotr Nowak"

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -146,9 +147,11 @@ private Q_SLOTS:
     void fitsASmallScreen();
     void endOfSeries();
     void unwritableFile();
+    void fileHeldByAnotherWindow();
     void throughTheMainWindow();
     void damagedFile_data();
     void damagedFile();
+    void notAFile();
 
 private:
     QTemporaryDir m_data;
@@ -777,6 +780,37 @@ void TestPractice::unwritableFile() {
     QCOMPARE(series.window.outcome().asked, 0);
 }
 
+void TestPractice::fileHeldByAnotherWindow() {
+    // Another window holds the learner's file: the answer is kept, the
+    // window goes on working and says after a moment that it waits, and the
+    // answer is written once the file is free. Escape meanwhile ends the
+    // series after it.
+    Series series(*m_pictures, *m_likeness, m_home->filePath(QStringLiteral("postepy")));
+    QVERIFY(series.start(5));
+    QVERIFY(QDir().mkpath(series.store.folder()));
+    QLockFile other(series.store.fileFor(QStringLiteral("Ala")) + QStringLiteral(".lock"));
+    QVERIFY(other.tryLock(0));
+    const int asked = series.question().asked;
+    series.key(Qt::Key_1 + series.question().rightIndex);
+    QVERIFY(series.window.waitingToWrite());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        series.window.verdict()->text().contains(QStringLiteral("zajęty przez inne okno programu")),
+        20000);
+    series.key(Qt::Key_Return); // no next question before the answer is written
+    QCOMPARE(series.window.current(), 0);
+    series.key(Qt::Key_Escape);
+    QVERIFY(!series.window.atEnd());
+    QCOMPARE(series.stored().answers(), 0);
+
+    other.unlock();
+    QTRY_VERIFY_WITH_TIMEOUT(series.window.atEnd(), 20000);
+    QVERIFY(!series.window.waitingToWrite());
+    const Progress stored = series.stored();
+    QCOMPARE(stored.flag(asked).right, 1);
+    QCOMPARE(stored.series.size(), 1);
+    QCOMPARE(series.window.outcome().asked, 1);
+}
+
 void TestPractice::throughTheMainWindow() {
     EventLog log;
     learnflag::MainWindow window(PictureFolder(m_data.path()));
@@ -911,6 +945,50 @@ void TestPractice::damagedFile() {
     series->answer(0);
     QCOMPARE(store.load(learner).progress.answers(), 1);
     series->close();
+}
+
+void TestPractice::notAFile() {
+    // A link where the learner's file goes (to the user's notes): named, and
+    // nothing offered to set aside; nothing read or written through it.
+    const QString learner = QStringLiteral("Ala");
+    const LearnerStore store = LearnerStore::forUser();
+    QVERIFY(QDir().mkpath(store.folder()));
+    const QString notes = m_home->filePath(QStringLiteral("notatki.txt"));
+    {
+        QFile file(notes);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("notatki");
+    }
+    const QString path = store.fileFor(learner);
+    QVERIFY(QFile::link(notes, path));
+    QVERIFY(store.setLastLearner(learner));
+
+    learnflag::MainWindow window(PictureFolder(m_data.path()));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QStringList said;
+    QStringList buttons;
+    const widgettest::WhenShown<LearnerDialog> answerDialog([](LearnerDialog* dialog) {
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
+    });
+    const widgettest::WhenShown<QMessageBox> answerBox([&](QMessageBox* box) {
+        said.append(box->text());
+        for (QAbstractButton* button : box->buttons())
+            buttons.append(button->text());
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    window.findChild<QAction*>(QStringLiteral("practiceAction"))->trigger();
+
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().contains(QDir::toNativeSeparators(path)) &&
+                 said.first().contains(QStringLiteral("dowiązanie symboliczne")),
+             qPrintable(said.first()));
+    QVERIFY(!buttons.contains(QStringLiteral("Zacznij od &nowa")));
+    QVERIFY(!window.seriesWindow());
+    QVERIFY(QFileInfo(path).isSymLink());
+    QFile file(notes);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("notatki"));
 }
 
 QTEST_MAIN(TestPractice)
