@@ -11,16 +11,17 @@
 #include "systemerror.h"
 #include "wholefile.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -161,26 +162,18 @@ int writeReport(const CommandLine& command, const QByteArray& program, bool outp
 
 } // namespace
 
-int runWithoutWindow(const CommandLine& command, int argc, char* argv[]) {
-    const QByteArray program = vexilo::programName(argc > 0 ? argv[0] : nullptr, "learnflag");
+int refuseCommandLine(const CommandLine& command, const char* argv0) {
+    printLine(stderr, vexilo::programName(argv0, "learnflag"), command.error);
+    return ExitUsage;
+}
+
+int runWithoutWindow(int argc, char* argv[], const QByteArray& noDisplay) {
+    const char* argv0 = argc > 0 ? argv[0] : nullptr;
+    const QByteArray program = vexilo::programName(argv0, "learnflag");
     const bool outputClosed = guardStandardStreams();
-    switch (command.action) {
-    case CommandLine::Action::Error:
-        printLine(stderr, program, command.error);
-        return ExitUsage;
-    case CommandLine::Action::Version:
-        std::printf("%s %s\n", program.constData(), VEXILO_VERSION);
-        return 0;
-    case CommandLine::Action::Help:
-    case CommandLine::Action::WritePdf:
-        break;
-    case CommandLine::Action::Window:
-        return ExitUsage;
-    }
 
     // Nothing is shown: Qt's offscreen platform, which needs no display,
-    // without the desktop's platform theme, which may want one. Qt's options
-    // on the command line were for a window; the application gets none.
+    // without the desktop's platform theme, which may want one.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qunsetenv("QT_QPA_PLATFORMTHEME");
     // Qt looks into the session's runtime folder (XDG_RUNTIME_DIR) as it
@@ -195,9 +188,36 @@ int runWithoutWindow(const CommandLine& command, int argc, char* argv[]) {
         if (runtimeFolder->isValid())
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder->path()));
     }
-    int applicationArgc = 1;
-    char* applicationArgv[] = {argv[0], nullptr};
-    QGuiApplication app(applicationArgc, applicationArgv);
+    // The application takes Qt's options off the command line, a -platform
+    // of the user's too: the last one given counts, and that is ours.
+    std::vector<char*> applicationArgv(argv, argv + argc);
+    char platformOption[] = "-platform";
+    char offscreen[] = "offscreen";
+    applicationArgv.insert(applicationArgv.end(), {platformOption, offscreen, nullptr});
+    int applicationArgc = int(applicationArgv.size()) - 1;
+    QApplication app(applicationArgc, applicationArgv.data());
+    const CommandLine command = parseCommandLine(QCoreApplication::arguments());
+    switch (command.action) {
+    case CommandLine::Action::Error:
+        return refuseCommandLine(command, argv0);
+    case CommandLine::Action::Version:
+        std::printf("%s %s\n", program.constData(), VEXILO_VERSION);
+        return 0;
+    case CommandLine::Action::Window:
+        // Qt's options alone, for a window there is no display for.
+        if (!noDisplay.isEmpty()) {
+            std::fprintf(stderr, "%s\n", noDisplay.constData());
+            return ExitFailure;
+        }
+        // One of ours was the value of one of Qt's ("-qwindowtitle --pdf"),
+        // which Qt took away with it.
+        printLine(stderr, program,
+                  QStringLiteral("opcja programu stoi jako wartość opcji biblioteki Qt"));
+        return ExitUsage;
+    case CommandLine::Action::Help:
+    case CommandLine::Action::WritePdf:
+        break;
+    }
     vexilo::installQtTranslation(app);
     if (command.action == CommandLine::Action::Help) {
         runtimeFolder.reset(); // the help ends the program

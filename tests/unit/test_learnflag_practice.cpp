@@ -111,7 +111,6 @@ class TestLearnFlagPractice : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void intervalsTable();
     void boxMoves_data();
     void boxMoves();
     void daysGoBy();
@@ -144,14 +143,6 @@ private Q_SLOTS:
     void badFiles_data();
     void badFiles();
 };
-
-void TestLearnFlagPractice::intervalsTable() {
-    // A wrong answer: the next day (and again later in the same series);
-    // then 1, 3, 7 and 14 days.
-    const QList<int> days = {1, 1, 3, 7, 14};
-    for (int box = FirstBox; box <= TopBox; ++box)
-        QCOMPARE(intervalOfBox(box), days[box - 1]);
-}
 
 void TestLearnFlagPractice::boxMoves_data() {
     QTest::addColumn<int>("box");

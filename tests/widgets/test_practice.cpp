@@ -26,6 +26,7 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
 #include <QSpinBox>
@@ -33,6 +34,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <cmath>
 
 #include <memory>
 
@@ -157,6 +160,8 @@ private Q_SLOTS:
     void goingOn_data();
     void goingOn();
     void feedbackAfterWrong();
+    void verdictReadsOnItsBackground_data();
+    void verdictReadsOnItsBackground();
     void nothingGivenAway();
     void escapeKeepsTheAnswers();
     void fitsASmallScreen();
@@ -591,6 +596,67 @@ void TestPractice::feedbackAfterWrong() {
         }
         series.goOn();
     }
+}
+
+void TestPractice::verdictReadsOnItsBackground_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("right");
+    for (const bool dark : {false, true})
+        for (const bool right : {true, false})
+            QTest::addRow("%s palette, %s", dark ? "dark" : "light", right ? "right" : "wrong")
+                << dark << right;
+}
+
+// The verdict in green for a right answer and red for a wrong one, its
+// letters as clear against the window's background (a contrast of 4.5 to 1
+// at least) in a light palette as in a dark one.
+void TestPractice::verdictReadsOnItsBackground() {
+    QFETCH(bool, dark);
+    QFETCH(bool, right);
+    // A dark palette as a dark desktop gives the application.
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    if (dark) {
+        QPalette palette(QColor(53, 53, 53), QColor(42, 42, 42));
+        palette.setColor(QPalette::WindowText, Qt::white);
+        palette.setColor(QPalette::ButtonText, Qt::white);
+        palette.setColor(QPalette::Text, Qt::white);
+        palette.setColor(QPalette::Base, QColor(30, 30, 30));
+        QApplication::setPalette(palette);
+    }
+    Series series(*m_pictures, *m_likeness, m_home->filePath(QStringLiteral("postepy")));
+    QVERIFY(series.start(1));
+    series.key(Qt::Key_1 + (right ? series.question().rightIndex : series.wrongIndex()));
+    QLabel* verdict = series.window.verdict();
+    QVERIFY(!verdict->text().isEmpty());
+
+    const QColor background = series.window.palette().color(QPalette::Window);
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](qreal v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    // The letters' colour: the pixel of the verdict farthest from the
+    // background.
+    const QImage shown = verdict->grab().toImage();
+    QColor ink = background;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            if (qAbs(luminance(c) - luminance(background)) >
+                qAbs(luminance(ink) - luminance(background)))
+                ink = c;
+        }
+    const qreal lighter = std::max(luminance(ink), luminance(background));
+    const qreal darker = std::min(luminance(ink), luminance(background));
+    QVERIFY2((lighter + 0.05) / (darker + 0.05) >= 4.5,
+             qPrintable(ink.name() + QStringLiteral(" on ") + background.name()));
+    if (right)
+        QVERIFY2(ink.green() > ink.red() && ink.green() > ink.blue(), qPrintable(ink.name()));
+    else
+        QVERIFY2(ink.red() > ink.green() && ink.red() > ink.blue(), qPrintable(ink.name()));
 }
 
 void TestPractice::nothingGivenAway() {

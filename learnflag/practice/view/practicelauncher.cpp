@@ -120,7 +120,7 @@ std::optional<Progress> PracticeLauncher::chooseLearner(const QString& acceptTex
     if (read.status == LearnerStore::Status::NotAFile ||
         read.status == LearnerStore::Status::Unreadable) {
         // Nothing to set aside: what stands there is not learnflag's to move.
-        vexilo::showErrorReport(read.message);
+        vexilo::showErrorTitledProgram(read.message);
         return std::nullopt;
     }
     if (!read.ok()) {
@@ -145,14 +145,14 @@ std::optional<Progress> PracticeLauncher::chooseLearner(const QString& acceptTex
         // another window may have set it aside or started afresh meanwhile.
         const LearnerStore::Result setAside = store.startAfresh(learner, read.digest);
         if (!setAside.ok()) {
-            vexilo::showErrorReport(setAside.message);
+            vexilo::showErrorTitledProgram(setAside.message);
             return std::nullopt;
         }
         if (!setAside.message.isEmpty())
             vexilo::showMessage(setAside.message);
         read = store.load(learner);
         if (!read.ok()) {
-            vexilo::showErrorReport(read.message);
+            vexilo::showErrorTitledProgram(read.message);
             return std::nullopt;
         }
     }
@@ -234,7 +234,7 @@ void PracticeLauncher::showConfusions() {
     } else {
         const LearnerStore::Result read = LearnerStore::forUser().load(m_learner);
         if (!read.ok()) {
-            vexilo::showErrorReport(read.message);
+            vexilo::showErrorTitledProgram(read.message);
             return;
         }
         progress = read.progress;

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QPalette>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStackedWidget>
@@ -97,6 +98,15 @@ QFont scaledFont(QFont font, qreal factor, bool bold) {
 
 QString boxText(int box) {
     return box == NewBox ? QStringLiteral("nowa") : QStringLiteral("poziom %1").arg(box);
+}
+
+// The verdict's green or red, as it reads on the window's background: dark
+// on a light one, light on a dark one.
+QString verdictStyle(const QPalette& palette, bool right) {
+    const bool darkBackground = palette.color(QPalette::Window).lightness() < 128;
+    const char* colour =
+        right ? (darkBackground ? "#a5d6a7" : "#1b5e20") : (darkBackground ? "#ef9a9a" : "#b71c1c");
+    return QStringLiteral("color: %1;").arg(QLatin1String(colour));
 }
 
 } // namespace
@@ -284,7 +294,7 @@ QWidget* SeriesWindow::makeEndPage() {
     vexilo::connectGuarded(m_again, &QPushButton::clicked, this, [this] {
         const LearnerStore::Result read = m_store.load(m_progress.learner);
         if (!read.ok()) {
-            vexilo::showErrorReport(read.message);
+            vexilo::showErrorTitledProgram(read.message);
             return;
         }
         start(read.progress, m_length);
@@ -297,7 +307,7 @@ QWidget* SeriesWindow::makeEndPage() {
     vexilo::connectGuarded(m_extra, &QPushButton::clicked, this, [this] {
         const LearnerStore::Result read = m_store.load(m_progress.learner);
         if (!read.ok()) {
-            vexilo::showErrorReport(read.message);
+            vexilo::showErrorTitledProgram(read.message);
             return;
         }
         start(read.progress, ExtraPracticeLength, PracticeSeries::Mode::ExtraPractice);
@@ -629,12 +639,12 @@ void SeriesWindow::showAnswer(const Answer& given) {
     const QString rightName = flagName(question.asked);
     if (given.right()) {
         m_verdict->setText(QStringLiteral("Dobrze! To %1.").arg(rightName));
-        m_verdict->setStyleSheet(QStringLiteral("color: #1b5e20;"));
+        m_verdict->setStyleSheet(verdictStyle(palette(), true));
     } else {
         const QString chosenName = flagName(given.answered);
         m_verdict->setText(
             QStringLiteral("Źle. Wybrano %1, a dobra odpowiedź to %2.").arg(chosenName, rightName));
-        m_verdict->setStyleSheet(QStringLiteral("color: #b71c1c;"));
+        m_verdict->setStyleSheet(verdictStyle(palette(), false));
         m_pairPictures[0]->setPixmap(picture(given.answered, area(m_pairPictures[0], PairArea)));
         m_pairPictures[0]->setAccessibleName(chosenName);
         m_pairPictures[1]->setPixmap(picture(given.asked, area(m_pairPictures[0], PairArea)));
@@ -783,7 +793,7 @@ void SeriesWindow::writeSeries(const SeriesRecord& record) {
         m_series->setProgress(m_progress);
         emit progressChanged(m_progress);
     } else {
-        vexilo::showErrorReport(written.message);
+        vexilo::showErrorTitledProgram(written.message);
     }
 }
 
@@ -798,7 +808,7 @@ void SeriesWindow::writeWaiting() {
 
 void SeriesWindow::writeFailed(const QString& message) {
     // The answer is not counted; what was written before stays.
-    vexilo::showErrorReport(message);
+    vexilo::showErrorTitledProgram(message);
     endSeries();
 }
 
