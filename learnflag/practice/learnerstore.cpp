@@ -93,7 +93,10 @@ LearnerStore::Result readFile(const QString& file) {
         break;
     case ProgressFileReading::Status::Newer:
         result.status = Status::Newer;
-        result.message = QStringLiteral("Pliku postępów %1 nie można odczytać: %2.");
+        // What helps is the newer program, not a fresh start: said first.
+        result.message = QStringLiteral("Pliku postępów %1 nie można odczytać: %2. Potrzebna "
+                                        "jest nowsza wersja learnflag; zainstaluj ją, a "
+                                        "postępy zapisane w tym pliku będą dalej liczone.");
         break;
     case ProgressFileReading::Status::NotRegular:
         result.status = Status::NotAFile;
@@ -315,15 +318,18 @@ LearnerStore::Result LearnerStore::update(const QString& learner, Change change)
 }
 
 LearnerStore::Result LearnerStore::recordAnswer(const QString& learner, const Answer& answer,
-                                                QDate today, Counting counting) const {
+                                                QDate today, Counting counting,
+                                                const SeriesRecord* series) const {
     return update(learner, [&](Progress& progress) {
         learnflag::recordAnswer(progress, answer, today, counting);
+        if (series)
+            learnflag::recordSeries(progress, *series);
     });
 }
 
 LearnerStore::Result LearnerStore::recordSeries(const QString& learner,
                                                 const SeriesRecord& series) const {
-    return update(learner, [&](Progress& progress) { progress.series.append(series); });
+    return update(learner, [&](Progress& progress) { learnflag::recordSeries(progress, series); });
 }
 
 LearnerStore::Result LearnerStore::startAfresh(const QString& learner,

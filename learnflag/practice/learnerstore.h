@@ -92,11 +92,13 @@ public:
     Result load(const QString& learner) const;
     // Records an answer given on day today: locked, read again, applied,
     // written whole. On success the result holds the progress as written
-    // (with the answers of other windows too).
+    // (with the answers of other windows too). series, when given, is the
+    // record of the series so far (this answer counted), written in the
+    // same write in place of the one with its id.
     Result recordAnswer(const QString& learner, const Answer& answer, QDate today,
-                        Counting counting = Counting::Levels) const;
-    // Records a series ended (by its last question or by the learner),
-    // the same way.
+                        Counting counting = Counting::Levels,
+                        const SeriesRecord* series = nullptr) const;
+    // Records a series the same way, in place of the one with its id.
     Result recordSeries(const QString& learner, const SeriesRecord& series) const;
     // Starts afresh: sets the learner's present file aside under a new name
     // (said in the message) and leaves the learner with no file. seen is

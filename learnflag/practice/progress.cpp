@@ -64,6 +64,18 @@ void count(int& counter) {
 
 } // namespace
 
+void recordSeries(Progress& progress, const SeriesRecord& series) {
+    if (!series.id.isEmpty()) {
+        for (SeriesRecord& record : progress.series) {
+            if (record.id == series.id) {
+                record = series;
+                return;
+            }
+        }
+    }
+    progress.series.append(series);
+}
+
 void recordAnswer(Progress& progress, const Answer& answer, QDate today, Counting counting) {
     FlagProgress& flag = progress.flags[flagName(answer.asked)];
     if (answer.right()) {

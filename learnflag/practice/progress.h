@@ -59,10 +59,15 @@ struct FlagProgress {
 };
 
 // A series practised: the day, the questions answered and the right ones.
+// id tells one series from another (empty in files of earlier versions):
+// a series is recorded as it goes, its record written again with each
+// answer, so that a series never ended (a window killed, a logout) keeps
+// it.
 struct SeriesRecord {
     QDate date;
     int asked = 0;
     int right = 0;
+    QString id;
     QJsonObject unknownKeys;
 
     friend bool operator==(const SeriesRecord&, const SeriesRecord&) = default;
@@ -115,6 +120,9 @@ enum class Counting { Levels, ExtraPractice };
 // changes only the count of right answers; a wrong one sends the flag back
 // to box 1, due the next day, and counts the flag taken for it among its
 // confusions.
+// Records a series: in place of the record with its id, or as a new one.
+void recordSeries(Progress& progress, const SeriesRecord& series);
+
 void recordAnswer(Progress& progress, const Answer& answer, QDate today,
                   Counting counting = Counting::Levels);
 

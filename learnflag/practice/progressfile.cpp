@@ -28,6 +28,7 @@ const QString WrongKey = QStringLiteral("wrong");
 const QString ConfusionsKey = QStringLiteral("confusions");
 const QString DateKey = QStringLiteral("date");
 const QString AskedKey = QStringLiteral("asked");
+const QString IdKey = QStringLiteral("id");
 
 // The deepest nesting a file may have: a progress file has four levels, a
 // teacher's keys a few more.
@@ -74,8 +75,8 @@ QString visibleForm(const QString& key) {
 // chart's names of the flags.
 const QSet<QString>& ownNames() {
     static const QSet<QString> names = [] {
-        QSet<QString> set{FormatKey, VersionKey, LearnerKey, FlagsKey,      SeriesKey, BoxKey,
-                          DueKey,    RightKey,   WrongKey,   ConfusionsKey, DateKey,   AskedKey};
+        QSet<QString> set{FormatKey, VersionKey, LearnerKey,    FlagsKey, SeriesKey, BoxKey, DueKey,
+                          RightKey,  WrongKey,   ConfusionsKey, DateKey,  AskedKey,  IdKey};
         for (int k = 1; k <= vexilo::FlagCount; ++k)
             set.insert(flagName(k));
         return set;
@@ -408,7 +409,15 @@ bool readSeries(const QJsonValue& value, SeriesRecord* record, QString* problem)
         *problem = QStringLiteral("seria ma więcej dobrych odpowiedzi niż pytań");
         return false;
     }
-    record->unknownKeys = without(object, {DateKey, AskedKey, RightKey});
+    if (object.contains(IdKey)) {
+        const QJsonValue id = object.value(IdKey);
+        if (!id.isString() || id.toString().isEmpty()) {
+            *problem = QStringLiteral("wpis serii ma pusty znacznik");
+            return false;
+        }
+        record->id = id.toString();
+    }
+    record->unknownKeys = without(object, {DateKey, AskedKey, RightKey, IdKey});
     return true;
 }
 
@@ -509,10 +518,15 @@ QByteArray writeProgress(const Progress& progress) {
                                             {ConfusionsKey, confusionsObject(flag.confusions)}}));
     }
     QJsonArray series;
-    for (const SeriesRecord& record : progress.series)
-        series.append(withUnknown(record.unknownKeys, {{DateKey, record.date.toString(Qt::ISODate)},
-                                                       {AskedKey, record.asked},
-                                                       {RightKey, record.right}}));
+    for (const SeriesRecord& record : progress.series) {
+        QJsonObject entry =
+            withUnknown(record.unknownKeys, {{DateKey, record.date.toString(Qt::ISODate)},
+                                             {AskedKey, record.asked},
+                                             {RightKey, record.right}});
+        if (!record.id.isEmpty())
+            entry.insert(IdKey, record.id);
+        series.append(entry);
+    }
     const QJsonObject object =
         withUnknown(progress.unknownKeys, {{FormatKey, QString::fromLatin1(ProgressFormat)},
                                            {VersionKey, ProgressVersion},

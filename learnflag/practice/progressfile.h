@@ -12,7 +12,7 @@ namespace learnflag {
 //   {"format": "vexilo-progress", "version": 1, "learner": "Ala Kowalska",
 //    "flags": {"PORT": {"box": 2, "due": "2026-12-20", "right": 5, "wrong": 3,
 //                       "confusions": {"STARBOARD": 2}}},
-//    "series": [{"date": "2026-12-18", "asked": 20, "right": 15}]}
+//    "series": [{"date": "2026-12-18", "asked": 20, "right": 15, "id": "…"}]}
 //
 // Keys this version does not know, at any of the three levels, are kept
 // and written back. A file is read whole and strictly, or not at all: a

@@ -298,7 +298,7 @@ void TestLearnFlagProgressFiles::untouchable_data() {
                               << QStringLiteral("nie jest plikiem postępów");
     QTest::newRow("newer")
         << QByteArray(R"({"format": "vexilo-progress", "version": 7, "learner": "Ala"})")
-        << Status::Newer << QStringLiteral("nowsza wersja programu");
+        << Status::Newer << QStringLiteral("Potrzebna jest nowsza wersja learnflag");
     QTest::newRow("empty") << QByteArray() << Status::Damaged << QStringLiteral("jest uszkodzony");
 }
 

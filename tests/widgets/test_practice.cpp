@@ -753,6 +753,13 @@ void TestPractice::escapeKeepsTheAnswers() {
         series.key(Qt::Key_1 + series.question().rightIndex);
         series.goOn();
     }
+    // The series is in the file as it goes: a window killed now, or a
+    // logout, leaves its record of the day.
+    const Progress running = series.stored();
+    QCOMPARE(running.series.size(), 1);
+    QCOMPARE(running.series.constFirst().date, QDate::currentDate());
+    QCOMPARE(running.series.constFirst().asked, 3);
+    QCOMPARE(running.series.constFirst().right, 3);
     // Escape in the middle of the fourth question, unanswered.
     series.key(Qt::Key_Escape);
     QVERIFY(series.window.atEnd());
@@ -830,6 +837,10 @@ void TestPractice::endOfSeries() {
     }
     for (int k = 1; k <= 32; ++k)
         QCOMPARE(series.stored().box(k), before.box(k));
+    // A series of its own, not counted into the one before.
+    const Progress after = series.stored();
+    QCOMPARE(after.series.size(), 2);
+    QCOMPARE(after.series.constFirst(), before.series.constFirst());
 }
 
 void TestPractice::unwritableFile() {

@@ -127,8 +127,13 @@ std::optional<Progress> PracticeLauncher::chooseLearner(const QString& acceptTex
         // Never written over unasked: the learner starts afresh only by
         // saying so, and the old file is set aside, not lost.
         QMessageBox box(QMessageBox::Warning, vexilo::programTitle(),
-                        read.message + QStringLiteral("\n\nMożna zacząć od nowa: obecny plik "
-                                                      "zostanie odłożony pod inną nazwą."),
+                        read.message +
+                            (read.status == LearnerStore::Status::Newer
+                                 ? QStringLiteral("\n\nMożna też zacząć od nowa tutaj: obecny "
+                                                  "plik zostanie odłożony pod inną nazwą, a "
+                                                  "nowsza wersja learnflag nadal go odczyta.")
+                                 : QStringLiteral("\n\nMożna zacząć od nowa: obecny plik "
+                                                  "zostanie odłożony pod inną nazwą.")),
                         QMessageBox::NoButton, m_window);
         QPushButton* afresh =
             box.addButton(QStringLiteral("Zacznij od &nowa"), QMessageBox::DestructiveRole);

@@ -21,6 +21,7 @@
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QUuid>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -377,6 +378,7 @@ void SeriesWindow::start(const Progress& progress, int length, PracticeSeries::M
                    ? std::clamp(length, MinSeriesLength, MaxSeriesLength)
                    : m_length;
     m_random->reseed();
+    m_seriesId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     // The flag on screen last, which the next series does not ask first.
     const int lastAsked = m_series && m_series->answers() > 0 ? m_series->question().asked : 0;
     m_series = std::make_unique<PracticeSeries>(progress, m_today, length, m_likeness, *m_random,
@@ -588,10 +590,18 @@ void SeriesWindow::answer(int index) {
 }
 
 void SeriesWindow::writeAnswer(const Answer& given) {
+    // The series' record goes with each answer, in the same write: a series
+    // the window never ends (killed, a logout) keeps it.
+    const SeriesRecord record{m_today(),
+                              m_series->answers() + 1,
+                              m_series->right() + (given.right() ? 1 : 0),
+                              m_seriesId,
+                              {}};
     const LearnerStore::Result written = m_store.recordAnswer(
         m_progress.learner, given, m_today(),
         m_series->mode() == PracticeSeries::Mode::Levels ? Counting::Levels
-                                                         : Counting::ExtraPractice);
+                                                         : Counting::ExtraPractice,
+        &record);
     if (written.status == LearnerStore::Status::Busy) {
         // Another window is writing the file: the answer is kept, and
         // written once it is done.
@@ -608,8 +618,7 @@ void SeriesWindow::writeAnswer(const Answer& given) {
         return;
     }
     m_waiting.reset();
-    if (!m_seriesWaiting)
-        m_retry->stop();
+    m_retry->stop();
     if (!written.ok()) {
         writeFailed(written.message);
         return;
@@ -704,8 +713,6 @@ void SeriesWindow::endSeries() {
     }
     m_ended = true;
     m_series->end();
-    if (m_series->answers() > 0)
-        writeSeries(SeriesRecord{m_today(), m_series->answers(), m_series->right(), {}});
     m_outcome = m_series->summary();
     qCDebug(lcEvents, "practice end asked=%d right=%d", m_outcome.asked, m_outcome.right);
     showSummary();
@@ -776,32 +783,9 @@ void SeriesWindow::showSummary() {
     m_close->setFocus(Qt::OtherFocusReason);
 }
 
-void SeriesWindow::writeSeries(const SeriesRecord& record) {
-    const LearnerStore::Result written = m_store.recordSeries(m_progress.learner, record);
-    if (written.status == LearnerStore::Status::Busy) {
-        if (!m_seriesWaiting) {
-            m_seriesWaiting = record;
-            m_retry->start();
-        }
-        return;
-    }
-    m_seriesWaiting.reset();
-    if (!m_waiting)
-        m_retry->stop();
-    if (written.ok()) {
-        m_progress = written.progress;
-        m_series->setProgress(m_progress);
-        emit progressChanged(m_progress);
-    } else {
-        vexilo::showErrorTitledProgram(written.message);
-    }
-}
-
 void SeriesWindow::writeWaiting() {
     if (m_waiting)
         writeAnswer(*m_waiting);
-    else if (m_seriesWaiting)
-        writeSeries(*m_seriesWaiting);
     else
         m_retry->stop();
 }

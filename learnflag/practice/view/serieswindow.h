@@ -151,7 +151,6 @@ private:
     void writeAnswer(const Answer& given);
     void showAnswer(const Answer& given);
     // Records the series ended, the same way.
-    void writeSeries(const SeriesRecord& record);
     // Tries again what waits for the file.
     void writeWaiting();
     // Shows a failure to write the learner's file; the series ends.
@@ -171,7 +170,8 @@ private:
     SeriesSummary m_outcome;
     // What waits for the learner's file, and since when.
     std::optional<Answer> m_waiting;
-    std::optional<SeriesRecord> m_seriesWaiting;
+    // The series' record's id in the learner's file.
+    QString m_seriesId;
     bool m_endWhenWritten = false;
     QElapsedTimer m_waitingFor;
     QTimer* m_retry = nullptr;
