@@ -227,30 +227,76 @@ QString LearnerStore::normalisedName(const QString& name) {
     return normalised.trimmed();
 }
 
+QString LearnerStore::nameKey(const QString& name) {
+    return normalisedName(name).simplified().toCaseFolded();
+}
+
 QString LearnerStore::fileFor(const QString& learner) const {
     const QString name = normalisedName(learner);
     const QString base =
         QDir(m_folder).filePath(readablePart(name) + QLatin1Char('-') + hashPart(name));
+    QString free;
     for (int n = 1;; ++n) {
         const QString file = n == 1 ? base + Suffix : base + QStringLiteral("-%1").arg(n) + Suffix;
         const Result present = readFile(file);
-        if (present.status != Status::Read || normalisedName(present.progress.learner) == name)
+        if (present.status == Status::Read && normalisedName(present.progress.learner) == name)
+            return file;
+        if (present.status != Status::Read) {
+            free = file;
+            break;
+        }
+    }
+    // Not in a file of its own name: a file copied in under another name.
+    const QDir dir(m_folder);
+    for (const QString& entry : jsonFiles()) {
+        const QString file = dir.filePath(entry);
+        const Result present = readFile(file);
+        if (present.status == Status::Read && normalisedName(present.progress.learner) == name)
             return file;
     }
+    return free;
+}
+
+QStringList LearnerStore::jsonFiles() const {
+    return QDir(m_folder).entryList({QStringLiteral("*.json")},
+                                    QDir::Files | QDir::System | QDir::NoSymLinks, QDir::Name);
+}
+
+QList<LearnerStore::Entry> LearnerStore::entries() const {
+    QList<Entry> learners;
+    QList<Entry> unreadable;
+    const QDir dir(m_folder);
+    for (const QString& name : jsonFiles()) {
+        const Result result = readFile(dir.filePath(name));
+        Entry entry{result.status == Status::Read ? result.progress.learner : QString(),
+                    result.file, result.status, result.message, result.digest};
+        if (result.status == Status::New)
+            continue; // gone meanwhile
+        if (result.status != Status::Read) {
+            unreadable.append(entry);
+            continue;
+        }
+        const bool listed = std::any_of(learners.cbegin(), learners.cend(), [&](const Entry& e) {
+            return normalisedName(e.learner) == normalisedName(entry.learner);
+        });
+        if (!listed) {
+            entry.file = fileFor(entry.learner);
+            learners.append(entry);
+        }
+    }
+    QCollator collator(QLocale(QLocale::Polish, QLocale::Poland));
+    std::sort(learners.begin(), learners.end(), [&](const Entry& a, const Entry& b) {
+        return collator.compare(a.learner, b.learner) < 0;
+    });
+    return learners + unreadable;
 }
 
 QStringList LearnerStore::learners() const {
     QStringList names;
-    const QDir dir(m_folder);
-    for (const QString& entry :
-         dir.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::System | QDir::NoSymLinks,
-                       QDir::Name)) {
-        const Result result = readFile(dir.filePath(entry));
-        if (result.status == Status::Read && !names.contains(result.progress.learner))
-            names.append(result.progress.learner);
+    for (const Entry& entry : entries()) {
+        if (entry.status == Status::Read)
+            names.append(entry.learner);
     }
-    QCollator collator(QLocale(QLocale::Polish, QLocale::Poland));
-    std::sort(names.begin(), names.end(), collator);
     return names;
 }
 
@@ -335,10 +381,15 @@ LearnerStore::Result LearnerStore::recordSeries(const QString& learner,
 LearnerStore::Result LearnerStore::startAfresh(const QString& learner,
                                                const QByteArray& seen) const {
     const QString name = normalisedName(learner);
-    const QString file = fileFor(name);
+    Result result = setAside(fileFor(name), seen);
+    if (result.status == Status::New)
+        result.progress.learner = name;
+    return result;
+}
+
+LearnerStore::Result LearnerStore::setAside(const QString& file, const QByteArray& seen) const {
     Result result;
     result.file = file;
-    result.progress.learner = name;
     result.status = Status::New;
     const auto failed = [&](const QString& reason) {
         result.status = Status::Failed;
@@ -346,6 +397,8 @@ LearnerStore::Result LearnerStore::startAfresh(const QString& learner,
             QStringLiteral("Nie udało się odłożyć pliku postępów %1: %2.").arg(shown(file), reason);
         return result;
     };
+    if (QFileInfo(file).absolutePath() != QFileInfo(m_folder).absoluteFilePath())
+        return failed(QStringLiteral("plik nie leży w folderze postępów"));
     QLockFile lock(file + QStringLiteral(".lock"));
     bool busy = false;
     const QString locked = takeLock(lock, lock.fileName(), m_folder, m_lockWait, &busy);
@@ -361,6 +414,8 @@ LearnerStore::Result LearnerStore::startAfresh(const QString& learner,
                              .arg(shown(file));
         return result;
     case Status::Read:
+        if (present.digest == seen)
+            break; // a learner removed
         result = present;
         result.message = QStringLiteral("Inne okno programu zapisało już w pliku %1 nowe "
                                         "postępy; niczego nie odłożono.")
@@ -386,6 +441,53 @@ LearnerStore::Result LearnerStore::startAfresh(const QString& learner,
         return failed(vexilo::systemErrorText(errno ? errno : EACCES));
     result.message =
         QStringLiteral("Dotychczasowy plik postępów odłożono jako %1.").arg(shown(aside));
+    return result;
+}
+
+LearnerStore::Result LearnerStore::rename(const QString& learner, const QString& newName,
+                                          const QByteArray& seen) const {
+    const QString name = normalisedName(learner);
+    const QString renamed = normalisedName(newName);
+    const QString file = fileFor(name);
+    Result result;
+    result.file = file;
+    const auto refused = [&](const QString& reason) {
+        result.status = Status::Failed;
+        result.message = QStringLiteral("Nie zmieniono imienia: %1.").arg(reason);
+        return result;
+    };
+    if (renamed.simplified().isEmpty())
+        return refused(QStringLiteral("imię nie może być puste"));
+    if (nameKey(renamed) != nameKey(name)) {
+        for (const Entry& entry : entries()) {
+            if (entry.status == Status::Read && nameKey(entry.learner) == nameKey(renamed))
+                return refused(QStringLiteral("uczeń %1 już jest na liście").arg(entry.learner));
+        }
+    }
+    QLockFile lock(file + QStringLiteral(".lock"));
+    bool busy = false;
+    const QString locked = takeLock(lock, lock.fileName(), m_folder, m_lockWait, &busy);
+    if (!locked.isEmpty()) {
+        result = refused(locked);
+        if (busy)
+            result.status = Status::Busy;
+        return result;
+    }
+    result = readFile(file);
+    if (result.status == Status::New)
+        return refused(QStringLiteral("pliku ucznia %1 już nie ma").arg(name));
+    if (!result.ok())
+        return result;
+    if (result.digest != seen)
+        return refused(QStringLiteral("plik %1 zmienił się, odkąd go sprawdzono").arg(shown(file)));
+    result.progress.learner = renamed;
+    removeLeftovers(file);
+    const QByteArray data = writeProgress(result.progress);
+    const QString reason = vexilo::writeWholeFile(file, data, vexilo::Links::Refuse);
+    if (!reason.isEmpty())
+        return refused(reason);
+    result.digest = QCryptographicHash::hash(data, QCryptographicHash::Sha256);
+    result.status = Status::Read;
     return result;
 }
 

@@ -52,7 +52,8 @@ public:
     static QString normalisedName(const QString& name);
     // The file of a learner (an absolute path), whether it exists or not.
     // Looks into the folder: a file of that name holding another learner
-    // makes it the next one ("...-2.json").
+    // makes it the next one ("...-2.json"); a learner whose file has
+    // another name (one a teacher copied in, "ola.json") has that file.
     QString fileFor(const QString& learner) const;
 
     // The learners whose files are in the folder, in alphabetical order
@@ -88,6 +89,20 @@ public:
         bool ok() const { return status == Status::Read || status == Status::New; }
     };
 
+    // Every learner's file in the folder (every *.json, whatever its
+    // name): the learners in alphabetical order, then the files that
+    // cannot be read as a learner's (damaged, not ours, of a newer
+    // version), by the file's name. A learner in two files is listed once,
+    // with the file fileFor() gives.
+    struct Entry {
+        QString learner; // empty when the file cannot be read
+        QString file;
+        Status status = Status::Read;
+        QString message; // when not Read: what is wrong, naming the file
+        QByteArray digest;
+    };
+    QList<Entry> entries() const;
+
     // Reads a learner's progress.
     Result load(const QString& learner) const;
     // Records an answer given on day today: locked, read again, applied,
@@ -109,8 +124,20 @@ public:
     // the progress, when another window has written a healthy file since;
     // Failed when it could not be set aside or had changed otherwise.
     Result startAfresh(const QString& learner, const QByteArray& seen) const;
+    // Sets a file of the folder aside as startAfresh() does: a damaged
+    // file listed by entries(), or a learner removed.
+    Result setAside(const QString& file, const QByteArray& seen) const;
+    // Gives a learner another name: the name in their file changes, the
+    // file stays where it is, written under its lock. Refused (Failed, said
+    // in the message) for a name of blanks alone and for a name that
+    // another learner has, letter case and blanks aside; a file that
+    // changed since it was read as seen is not written.
+    Result rename(const QString& learner, const QString& newName, const QByteArray& seen) const;
+    // The same learner's name, whatever the letter case and the blanks.
+    static QString nameKey(const QString& name);
 
 private:
+    QStringList jsonFiles() const;
     template <typename Change> Result update(const QString& learner, Change change) const;
 
     QString m_folder;

@@ -82,6 +82,11 @@ private Q_SLOTS:
     void fileNames();
     void sharedFileName();
     void learnersAndTheLast();
+    void listing_data();
+    void listing();
+    void rename_data();
+    void rename();
+    void removed();
     void answersWritten();
     void untouchable_data();
     void untouchable();
@@ -230,6 +235,151 @@ void TestLearnFlagProgressFiles::learnersAndTheLast() {
     QCOMPARE(store.lastLearner(), QStringLiteral("Łucja"));
     QVERIFY(store.setLastLearner(QStringLiteral("3b/Ola Nowak")));
     QCOMPARE(LearnerStore(path).lastLearner(), QStringLiteral("3b/Ola Nowak"));
+}
+
+using Files = QMap<QString, QByteArray>;
+
+namespace {
+// A progress file of a learner, as another program or a teacher may have
+// written it.
+QByteArray fileOf(const QString& learner) {
+    return QStringLiteral(R"({"format": "vexilo-progress", "version": 1, "learner": "%1",
+                             "flags": {"PORT": {"box": 2, "due": "2026-12-20"}}})")
+        .arg(learner)
+        .toUtf8();
+}
+} // namespace
+
+void TestLearnFlagProgressFiles::listing_data() {
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QStringList>("listed"); // learners, then "!file" for the unreadable
+    const QByteArray damaged = "{\"format\": \"vexilo-progress\", \"vers";
+    const QByteArray newer = R"({"format": "vexilo-progress", "version": 7, "learner": "Ela"})";
+    QTest::newRow("copied in under any name")
+        << Files{{"ola.json", fileOf("Ola")}, {"Łucja.json", fileOf("Łucja")}}
+        << QStringList{"Ala", "Łucja", "Ola"};
+    QTest::newRow("damaged and newer, named")
+        << Files{{"zepsuty.json", damaged}, {"nowszy.json", newer}}
+        << QStringList{"Ala", "!nowszy.json", "!zepsuty.json"};
+    QTest::newRow("not ours") << Files{{"zadania.json", "{\"tasks\": []}"}}
+                              << QStringList{"Ala", "!zadania.json"};
+    QTest::newRow("a learner in two files, once")
+        << Files{{"ala-kopia.json", fileOf("Ala")}} << QStringList{"Ala"};
+    QTest::newRow("no learner's files")
+        << Files{{"notatki.txt", damaged}, {"ola.json.odlozony-20261218-101010", fileOf("Ola")}}
+        << QStringList{"Ala"};
+}
+
+void TestLearnFlagProgressFiles::listing() {
+    // "Kto ćwiczy?" lists every learner's file in the folder: copied in,
+    // damaged, of a newer version; a learner whose file has another name
+    // goes on in that file.
+    QFETCH(Files, files);
+    QFETCH(QStringList, listed);
+    QTemporaryDir folder;
+    const LearnerStore store(folder.path());
+    QVERIFY(store.recordAnswer(QStringLiteral("Ala"), {1, 1}, Today).ok());
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        QVERIFY(put(folder.filePath(it.key()), it.value()));
+    const QStringList before = filesIn(folder.path());
+
+    QStringList seen;
+    for (const LearnerStore::Entry& entry : store.entries()) {
+        if (entry.status == Status::Read) {
+            seen.append(entry.learner);
+            // What the learner practises in, and nothing else.
+            QCOMPARE(entry.file, store.fileFor(entry.learner));
+            const LearnerStore::Result answered =
+                store.recordAnswer(entry.learner, {place("PORT"), place("PORT")}, Today);
+            QVERIFY2(answered.ok(), qPrintable(answered.message));
+            QCOMPARE(answered.file, entry.file);
+        } else {
+            seen.append(QLatin1Char('!') + QFileInfo(entry.file).fileName());
+            QVERIFY2(entry.message.contains(QDir::toNativeSeparators(entry.file)),
+                     qPrintable(entry.message));
+            QCOMPARE(contents(entry.file), files.value(QFileInfo(entry.file).fileName()));
+        }
+    }
+    QCOMPARE(seen, listed);
+    QCOMPARE(filesIn(folder.path()), before);
+}
+
+void TestLearnFlagProgressFiles::rename_data() {
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QString>("refusal"); // empty: renamed
+    QTest::newRow("another name") << QStringLiteral(" Alicja  Nowak ") << QString();
+    QTest::newRow("the own name in capitals") << QStringLiteral("ALA") << QString();
+    QTest::newRow("blanks alone") << QStringLiteral(" \t ") << QStringLiteral("puste");
+    QTest::newRow("another learner's, letter case aside")
+        << QStringLiteral("ola ") << QStringLiteral("Ola już jest na liście");
+}
+
+void TestLearnFlagProgressFiles::rename() {
+    // The name inside the learner's file changes; the file stays, and no
+    // other learner's file is touched; a name taken or empty is refused.
+    QFETCH(QString, newName);
+    QFETCH(QString, refusal);
+    QTemporaryDir folder;
+    const LearnerStore store(folder.path());
+    const QString ala = QStringLiteral("Ala");
+    QVERIFY(store.recordAnswer(ala, {1, 1}, Today).ok());
+    const QString olaFile = folder.filePath(QStringLiteral("ola.json"));
+    QVERIFY(put(olaFile, fileOf(QStringLiteral("Ola"))));
+    const QString file = store.fileFor(ala);
+    const LearnerStore::Result before = store.load(ala);
+    const QStringList filesBefore = filesIn(folder.path());
+
+    // Told of a file that has changed since: nothing written.
+    QCOMPARE(store.rename(ala, QStringLiteral("Alicja"), "stale").status, Status::Failed);
+    const QByteArray bytes = contents(file);
+
+    const LearnerStore::Result renamed = store.rename(ala, newName, before.digest);
+    QCOMPARE(filesIn(folder.path()), filesBefore);
+    QCOMPARE(contents(olaFile), fileOf(QStringLiteral("Ola")));
+    if (!refusal.isEmpty()) {
+        QCOMPARE(renamed.status, Status::Failed);
+        QVERIFY2(renamed.message.contains(refusal), qPrintable(renamed.message));
+        QCOMPARE(contents(file), bytes);
+        return;
+    }
+    QVERIFY2(renamed.ok(), qPrintable(renamed.message));
+    const QString now = LearnerStore::normalisedName(newName);
+    QCOMPARE(store.learners(), (QStringList{now, QStringLiteral("Ola")}));
+    QCOMPARE(store.fileFor(now), file);
+    const LearnerStore::Result read = store.load(now);
+    QCOMPARE(read.progress.learner, now);
+    QCOMPARE(read.progress.flags, before.progress.flags);
+    // Under the new name the learner goes on in the same file.
+    QCOMPARE(store.recordAnswer(now, {2, 2}, Today).file, file);
+}
+
+void TestLearnFlagProgressFiles::removed() {
+    // Removed is set aside, whole, and only the file as it was seen.
+    QTemporaryDir folder;
+    const LearnerStore store(folder.path());
+    QVERIFY(store.recordAnswer(QStringLiteral("Ala"), {1, 1}, Today).ok());
+    QVERIFY(put(folder.filePath(QStringLiteral("ola.json")), fileOf(QStringLiteral("Ola"))));
+    const QString file = store.fileFor(QStringLiteral("Ala"));
+    const QByteArray bytes = contents(file);
+    QVERIFY(store.setAside(file, "stale").status != Status::New);
+    QCOMPARE(contents(file), bytes);
+    // Nothing outside the folder, whatever it is given.
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("x.json"));
+    QVERIFY(put(outside, bytes));
+    QCOMPARE(store.setAside(outside, store.load(QStringLiteral("Ala")).digest).status,
+             Status::Failed);
+    QVERIFY(QFileInfo::exists(outside));
+
+    const LearnerStore::Result aside =
+        store.setAside(file, store.load(QStringLiteral("Ala")).digest);
+    QVERIFY2(aside.ok(), qPrintable(aside.message));
+    QCOMPARE(store.learners(), QStringList{QStringLiteral("Ola")});
+    const QStringList kept =
+        QDir(folder.path()).entryList({QFileInfo(file).fileName() + ".odlozony-*"}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(contents(folder.filePath(kept[0])), bytes);
+    QVERIFY2(aside.message.contains(kept[0]), qPrintable(aside.message));
 }
 
 void TestLearnFlagProgressFiles::answersWritten() {
