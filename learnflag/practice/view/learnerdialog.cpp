@@ -4,13 +4,19 @@
 #include <QCollator>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -18,29 +24,64 @@
 
 namespace learnflag {
 
+namespace {
+
+// The learner's name an item of the list stands for: empty for a file
+// that cannot be read.
+constexpr int LearnerRole = Qt::UserRole;
+// The entry of the store an item is, or -1.
+constexpr int EntryRole = Qt::UserRole + 1;
+
+QString whyUnreadable(LearnerStore::Status status) {
+    switch (status) {
+    case LearnerStore::Status::Damaged:
+        return QStringLiteral("uszkodzony");
+    case LearnerStore::Status::Foreign:
+        return QStringLiteral("nie jest plikiem postępów");
+    case LearnerStore::Status::Newer:
+        return QStringLiteral("z nowszej wersji learnflag");
+    default:
+        return QStringLiteral("nie można go odczytać");
+    }
+}
+
+void sortPolish(QStringList& names) {
+    // In the order of the user's language: "Łukasz" after "Lena".
+    QCollator collator{QLocale(QLocale::Polish, QLocale::Poland)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), [&collator](const QString& a, const QString& b) {
+        return collator.compare(a, b) < 0;
+    });
+}
+
+} // namespace
+
 LearnerDialog::LearnerDialog(const QStringList& known, const QString& last, int length,
                              QWidget* parent)
     : QDialog(parent)
     , m_known(known) {
+    sortPolish(m_known);
+    build(last, length);
+}
+
+LearnerDialog::LearnerDialog(const LearnerStore& store, const QString& last, int length,
+                             QWidget* parent)
+    : QDialog(parent)
+    , m_store(store) {
+    build(last, length);
+}
+
+void LearnerDialog::build(const QString& last, int length) {
     setObjectName(QStringLiteral("learnerDialog"));
     setWindowTitle(QStringLiteral("Kto ćwiczy?"));
-
-    // In the order of the user's language: "Łukasz" after "Lena".
-    QCollator collator{QLocale(QLocale::Polish, QLocale::Poland)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(m_known.begin(), m_known.end(), [&collator](const QString& a, const QString& b) {
-        return collator.compare(a, b) < 0;
-    });
 
     m_list = new QListWidget;
     m_list->setObjectName(QStringLiteral("learnerList"));
     m_list->setAccessibleName(QStringLiteral("Uczniowie"));
-    m_list->addItems(m_known);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    auto* listLabel =
-        new QLabel(m_known.isEmpty() ? QStringLiteral("Nikt jeszcze nie ćwiczył na tym komputerze.")
-                                     : QStringLiteral("&Uczniowie:"));
-    listLabel->setBuddy(m_list);
+    m_listLabel = new QLabel;
+    m_listLabel->setBuddy(m_list);
+    m_listLabel->setWordWrap(true);
 
     m_newName = new QLineEdit;
     m_newName->setObjectName(QStringLiteral("newNameField"));
@@ -81,12 +122,35 @@ LearnerDialog::LearnerDialog(const QStringList& known, const QString& last, int 
     form->addRow(lengthLabel, m_length);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(listLabel);
+    layout->addWidget(m_listLabel);
     layout->addWidget(m_list, 1);
+    if (m_store) {
+        m_note = new QLabel;
+        m_note->setObjectName(QStringLiteral("fileNote"));
+        m_note->setWordWrap(true);
+        m_note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_note->hide();
+        m_rename = new QPushButton(QStringLiteral("Zmień &imię…"));
+        m_rename->setObjectName(QStringLiteral("renameButton"));
+        m_remove = new QPushButton(QStringLiteral("&Usuń z listy…"));
+        m_remove->setObjectName(QStringLiteral("removeButton"));
+        m_afresh = new QPushButton(QStringLiteral("&Zacznij od nowa…"));
+        m_afresh->setObjectName(QStringLiteral("afreshButton"));
+        for (QPushButton* button : {m_rename, m_remove, m_afresh})
+            button->setAutoDefault(false);
+        auto* row = new QHBoxLayout;
+        row->addWidget(m_rename);
+        row->addWidget(m_remove);
+        row->addWidget(m_afresh);
+        row->addStretch(1);
+        layout->addWidget(m_note);
+        layout->addLayout(row);
+        connect(m_rename, &QPushButton::clicked, this, &LearnerDialog::askRename);
+        connect(m_remove, &QPushButton::clicked, this, &LearnerDialog::askRemove);
+        connect(m_afresh, &QPushButton::clicked, this, &LearnerDialog::askRemove);
+    }
     layout->addLayout(form);
     layout->addWidget(m_buttons);
-    m_list->setVisible(!m_known.isEmpty());
-    listLabel->setWordWrap(true);
     setMinimumWidth(fontMetrics().averageCharWidth() * 48);
 
     // A name typed leaves the list; a learner selected clears the field.
@@ -98,21 +162,137 @@ LearnerDialog::LearnerDialog(const QStringList& known, const QString& last, int 
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
         if (!m_list->selectedItems().isEmpty())
             m_newName->clear();
+        if (m_note)
+            m_note->hide();
         updateOk();
     });
 
     m_list->installEventFilter(this);
 
-    const int proposed = m_known.indexOf(last);
-    if (proposed >= 0) {
-        m_list->setCurrentRow(proposed);
+    refresh(last);
+    if (!m_list->selectedItems().isEmpty()) {
         m_list->setFocus();
     } else {
-        if (!m_known.isEmpty())
-            m_list->setCurrentRow(-1);
+        m_list->setCurrentRow(-1);
         m_newName->setFocus();
     }
+    // The last learner, whose file may not be listed (one that cannot be
+    // read), is proposed all the same: going on tells why.
     updateOk();
+}
+
+void LearnerDialog::refresh(const QString& select) {
+    m_list->clear();
+    if (m_store) {
+        m_entries = m_store->entries();
+        m_known.clear();
+        for (const LearnerStore::Entry& entry : m_entries) {
+            if (entry.status == LearnerStore::Status::Read)
+                m_known.append(entry.learner);
+        }
+        if (!select.isEmpty() && !m_known.contains(select))
+            m_known.append(select);
+    }
+    for (const QString& name : m_known) {
+        auto* item = new QListWidgetItem(name, m_list);
+        item->setData(LearnerRole, name);
+        int index = -1;
+        for (int i = 0; i < m_entries.size(); ++i) {
+            if (m_entries.at(i).status == LearnerStore::Status::Read &&
+                m_entries.at(i).learner == name)
+                index = i;
+        }
+        item->setData(EntryRole, index);
+    }
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const LearnerStore::Entry& entry = m_entries.at(i);
+        if (entry.status == LearnerStore::Status::Read)
+            continue;
+        auto* item =
+            new QListWidgetItem(QStringLiteral("%1 – %2").arg(QFileInfo(entry.file).fileName(),
+                                                              whyUnreadable(entry.status)),
+                                m_list);
+        item->setData(LearnerRole, QString());
+        item->setData(EntryRole, i);
+        item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        item->setToolTip(entry.message);
+    }
+    m_listLabel->setText(m_list->count() == 0
+                             ? QStringLiteral("Nikt jeszcze nie ćwiczył na tym komputerze.")
+                             : QStringLiteral("&Uczniowie:"));
+    m_list->setVisible(m_list->count() > 0);
+    const int proposed = m_known.indexOf(select);
+    if (proposed >= 0)
+        m_list->setCurrentRow(proposed);
+    updateOk();
+}
+
+const LearnerStore::Entry* LearnerDialog::selectedEntry() const {
+    const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    if (selected.isEmpty())
+        return nullptr;
+    const int index = selected.constFirst()->data(EntryRole).toInt();
+    return index >= 0 && index < m_entries.size() ? &m_entries.at(index) : nullptr;
+}
+
+void LearnerDialog::askRename() {
+    const LearnerStore::Entry* entry = selectedEntry();
+    if (!m_store || !entry || entry->status != LearnerStore::Status::Read)
+        return;
+    auto* input = new QInputDialog(this);
+    input->setObjectName(QStringLiteral("renameDialog"));
+    input->setAttribute(Qt::WA_DeleteOnClose);
+    input->setWindowTitle(QStringLiteral("Zmień imię"));
+    input->setLabelText(QStringLiteral("Nowe imię ucznia %1:").arg(entry->learner));
+    input->setTextValue(entry->learner);
+    input->setOkButtonText(QStringLiteral("Zmień imię"));
+    input->setCancelButtonText(QStringLiteral("Anuluj"));
+    connect(input, &QInputDialog::textValueSelected, this,
+            [this, learner = entry->learner, digest = entry->digest](const QString& text) {
+                const LearnerStore::Result renamed = m_store->rename(learner, text, digest);
+                refresh(renamed.ok() ? renamed.progress.learner : learner);
+                m_note->setText(renamed.ok() ? QStringLiteral("Zmieniono imię: %1 to teraz %2.")
+                                                   .arg(learner, renamed.progress.learner)
+                                             : renamed.message);
+                m_note->show();
+            });
+    // Opened, not run: the press returns at once.
+    input->open();
+}
+
+void LearnerDialog::askRemove() {
+    const LearnerStore::Entry* entry = selectedEntry();
+    if (!m_store || !entry)
+        return;
+    const bool learner = entry->status == LearnerStore::Status::Read;
+    const QString file = QDir::toNativeSeparators(entry->file);
+    auto* box = new QMessageBox(
+        QMessageBox::Question,
+        learner ? QStringLiteral("Usuń z listy") : QStringLiteral("Zacznij od nowa"),
+        learner ? QStringLiteral("Usunąć ucznia %1 z listy? Jego plik postępów %2 nie zostanie "
+                                 "skasowany, tylko odłożony pod inną nazwą.")
+                      .arg(entry->learner, file)
+                : QStringLiteral("Odłożyć plik %1 pod inną nazwą? Nie zostanie skasowany; "
+                                 "uczeń, którego postępy w nim były, zacznie od nowa.")
+                      .arg(file),
+        QMessageBox::NoButton, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* yes =
+        box->addButton(learner ? QStringLiteral("Usuń z listy") : QStringLiteral("Odłóż plik"),
+                       QMessageBox::DestructiveRole);
+    QPushButton* cancel = box->addButton(QStringLiteral("Anuluj"), QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    connect(box, &QMessageBox::finished, this,
+            [this, box, yes, path = entry->file, digest = entry->digest] {
+                if (box->clickedButton() != yes)
+                    return;
+                const LearnerStore::Result aside = m_store->setAside(path, digest);
+                refresh(QString());
+                m_note->setText(aside.message);
+                m_note->show();
+            });
+    box->open();
 }
 
 bool LearnerDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -148,7 +328,7 @@ QString LearnerDialog::learner() const {
         return known.isEmpty() ? typed : known;
     }
     const QList<QListWidgetItem*> selected = m_list->selectedItems();
-    return selected.isEmpty() ? QString() : selected.constFirst()->text();
+    return selected.isEmpty() ? QString() : selected.constFirst()->data(LearnerRole).toString();
 }
 
 int LearnerDialog::seriesLength() const {
@@ -157,6 +337,19 @@ int LearnerDialog::seriesLength() const {
 
 void LearnerDialog::updateOk() {
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(!learner().isEmpty());
+    if (m_store) {
+        const LearnerStore::Entry* entry = selectedEntry();
+        const bool readable = entry && entry->status == LearnerStore::Status::Read;
+        m_rename->setEnabled(readable);
+        m_remove->setEnabled(readable);
+        m_afresh->setVisible(entry && !readable);
+        m_remove->setVisible(!(entry && !readable));
+        if (entry && !readable) {
+            // What is wrong with the file, and what can be done.
+            m_note->setText(entry->message);
+            m_note->show();
+        }
+    }
     const QString typed = m_newName->text().trimmed();
     const QString known = typed.isEmpty() ? QString() : knownAs(typed);
     m_match->setText(QStringLiteral("To uczeń z listy: %1.").arg(known));

@@ -104,10 +104,7 @@ std::optional<Progress> PracticeLauncher::chooseLearner(const QString& acceptTex
     // The last learner is proposed even when their file cannot be read
     // now: going on tells them why, and offers to start afresh.
     const QString last = m_learner.isEmpty() ? store.lastLearner() : m_learner;
-    QStringList known = store.learners();
-    if (!last.isEmpty() && !known.contains(last))
-        known.append(last);
-    LearnerDialog dialog(known, last, keptSeriesLength(), m_window);
+    LearnerDialog dialog(store, last, keptSeriesLength(), m_window);
     dialog.setAcceptText(acceptText);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
