@@ -20,6 +20,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -149,6 +150,7 @@ private Q_SLOTS:
     void learnerDialog_data();
     void learnerDialog();
     void learnerOrder();
+    void learnersOfTheFolder();
     void chartLevels_data();
     void chartLevels();
     void levelsReadWithTheFlag();
@@ -330,6 +332,87 @@ void TestPractice::learnerOrder() {
     dialog.newNameField()->setText(QStringLiteral("x"));
     QTest::keyClicks(dialog.newNameField(), QStringLiteral(" Ania "));
     QCOMPARE(dialog.learner(), QStringLiteral("x Ania"));
+}
+
+void TestPractice::learnersOfTheFolder() {
+    // Every file of the folder listed: one a teacher copied in, one
+    // damaged (with what is wrong and a way to start afresh). A learner
+    // renamed and removed from the list; each press returns before its
+    // dialog is answered.
+    const LearnerStore store(m_home->filePath(QStringLiteral("postepy")));
+    QVERIFY(store.recordAnswer(QStringLiteral("Ala"), {1, 1}, QDate::currentDate()).ok());
+    const QDir folder(store.folder());
+    const auto put = [&](const QString& name, const QByteArray& data) {
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+    };
+    QVERIFY(put(QStringLiteral("ola.json"),
+                R"({"format": "vexilo-progress", "version": 1, "learner": "Ola"})"));
+    QVERIFY(put(QStringLiteral("zepsuty.json"), "{\"format\": \"vexilo-progress\", \"vers"));
+    const auto filesAside = [&] {
+        return folder.entryList({QStringLiteral("*.odlozony-*")}, QDir::Files).size();
+    };
+
+    LearnerDialog dialog(store, QStringLiteral("Ala"), 20);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const auto listed = [&] {
+        QStringList texts;
+        for (int row = 0; row < dialog.learnerList()->count(); ++row)
+            texts.append(dialog.learnerList()->item(row)->text());
+        return texts;
+    };
+    const QString damaged = QString::fromUtf8("zepsuty.json – uszkodzony");
+    QCOMPARE(listed(), (QStringList{QStringLiteral("Ala"), QStringLiteral("Ola"), damaged}));
+    QCOMPARE(dialog.learner(), QStringLiteral("Ala"));
+    QPushButton* ok = dialog.buttons()->button(QDialogButtonBox::Ok);
+
+    // The damaged file: what is wrong, no practice in it, a fresh start.
+    dialog.learnerList()->setCurrentRow(2);
+    QVERIFY(!ok->isEnabled());
+    QVERIFY(dialog.fileNote()->isVisible());
+    QVERIFY2(dialog.fileNote()->text().contains(
+                 QDir::toNativeSeparators(folder.filePath(QStringLiteral("zepsuty.json")))),
+             qPrintable(dialog.fileNote()->text()));
+    QVERIFY(dialog.afreshButton()->isVisible());
+
+    QStringList asked;
+    const widgettest::WhenShown<QMessageBox> answerBox([&](QMessageBox* box) {
+        asked.append(box->text());
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() != QStringLiteral("Anuluj"))
+                button->click();
+        }
+    });
+    dialog.afreshButton()->click();
+    QVERIFY(asked.isEmpty()); // the press has returned, the question not yet answered
+    QTRY_COMPARE(listed(), (QStringList{QStringLiteral("Ala"), QStringLiteral("Ola")}));
+    QCOMPARE(filesAside(), 1);
+
+    // Ola renamed: the name in her file changes, the file stays.
+    QString renaming;
+    const widgettest::WhenShown<QInputDialog> answerInput([&](QInputDialog* input) {
+        renaming = input->textValue();
+        input->setTextValue(QStringLiteral("Olga"));
+        input->accept();
+    });
+    dialog.learnerList()->setCurrentRow(1);
+    dialog.renameButton()->click();
+    QVERIFY(renaming.isEmpty());
+    QTRY_COMPARE(listed(), (QStringList{QStringLiteral("Ala"), QStringLiteral("Olga")}));
+    QCOMPARE(renaming, QStringLiteral("Ola"));
+    QCOMPARE(store.fileFor(QStringLiteral("Olga")), folder.filePath(QStringLiteral("ola.json")));
+    QCOMPARE(dialog.learner(), QStringLiteral("Olga"));
+
+    // Ala removed, after a question: set aside, not destroyed.
+    dialog.learnerList()->setCurrentRow(0);
+    dialog.removeButton()->click();
+    QCOMPARE(asked.size(), 1);
+    QTRY_COMPARE(listed(), QStringList{QStringLiteral("Olga")});
+    QVERIFY2(asked.last().contains(QStringLiteral("Ala")), qPrintable(asked.last()));
+    QCOMPARE(filesAside(), 2);
+    QVERIFY(dialog.fileNote()->text().contains(QStringLiteral("odłożono")));
+    QCOMPARE(store.learners(), QStringList{QStringLiteral("Olga")});
 }
 
 void TestPractice::chartLevels_data() {
