@@ -316,6 +316,29 @@ bool LearnerStore::setLastLearner(const QString& learner) const {
         .isEmpty();
 }
 
+QString LearnerStore::writeProblem() const {
+    const auto problem = [this](int error) {
+        return QStringLiteral("W folderze %1 nie można zapisać postępów: %2.")
+            .arg(shown(m_folder), vexilo::systemErrorText(error ? error : EACCES));
+    };
+    // The nearest folder there is: the store's own, or the one it would be
+    // made in.
+    QString existing = QFileInfo(m_folder).absoluteFilePath();
+    while (!QFileInfo(existing).isDir()) {
+        const QFileInfo info(existing);
+        if (info.exists() || info.isSymLink())
+            return problem(ENOTDIR);
+        const QString up = info.absolutePath();
+        if (up == existing)
+            return problem(ENOENT);
+        existing = up;
+    }
+    errno = 0;
+    if (::access(QFile::encodeName(existing).constData(), W_OK | X_OK) != 0)
+        return problem(errno);
+    return {};
+}
+
 LearnerStore::Result LearnerStore::load(const QString& learner) const {
     Result result = readFile(fileFor(learner));
     if (result.status == Status::New)

@@ -105,6 +105,11 @@ public:
 
     // Reads a learner's progress.
     Result load(const QString& learner) const;
+    // Why a learner's answers could not be written in the folder now (it
+    // cannot be made, or written in), in Polish, naming the folder; empty
+    // when nothing stands in the way that can be told beforehand (a full
+    // disk is told by the write). Writes nothing.
+    QString writeProblem() const;
     // Records an answer given on day today: locked, read again, applied,
     // written whole. On success the result holds the progress as written
     // (with the answers of other windows too). series, when given, is the

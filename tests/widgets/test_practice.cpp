@@ -174,6 +174,7 @@ private Q_SLOTS:
     void damagedFile_data();
     void damagedFile();
     void notAFile();
+    void unwritableFolderSaidOnce();
 
 private:
     QTemporaryDir m_data;
@@ -1169,6 +1170,51 @@ void TestPractice::notAFile() {
     QFile file(notes);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("notatki"));
+}
+
+void TestPractice::unwritableFolderSaidOnce() {
+    // The learners' folder cannot be made (a file stands where it goes):
+    // said as the learner is chosen, before the first answer, and once;
+    // the end page tells what was kept.
+    const QString blocked = m_home->filePath(QStringLiteral("blocked"));
+    {
+        QFile file(blocked);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
+    learnflag::MainWindow window(PictureFolder(m_data.path()));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const widgettest::WhenShown<LearnerDialog> answerDialog([](LearnerDialog* dialog) {
+        dialog->newNameField()->setText(QStringLiteral("Ala"));
+        QTest::keyClick(dialog->newNameField(), Qt::Key_Return);
+    });
+    QStringList said;
+    bool seriesShownBefore = true;
+    const widgettest::WhenShown<QMessageBox> answerBox([&](QMessageBox* box) {
+        said.append(box->text());
+        seriesShownBefore = window.seriesWindow() && window.seriesWindow()->isVisible();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    window.findChild<QAction*>(QStringLiteral("practiceAction"))->trigger();
+    QTRY_VERIFY(window.seriesWindow() && window.seriesWindow()->isVisible());
+    QCOMPARE(said.size(), 1);
+    QVERIFY(!seriesShownBefore);
+    QVERIFY2(said.first().contains(QStringLiteral("nie można zapisać postępów")) &&
+                 said.first().contains(QDir::toNativeSeparators(blocked)),
+             qPrintable(said.first()));
+
+    SeriesWindow* series = window.seriesWindow();
+    while (series->showingNew())
+        series->next();
+    series->answer(series->question().rightIndex);
+    QCoreApplication::processEvents();
+    QCOMPARE(said.size(), 1);
+    QVERIFY(series->atEnd());
+    const QString summary = series->summary()->text();
+    QVERIFY2(summary.contains(QStringLiteral("Z tej serii nic nie zapisano.")),
+             qPrintable(summary));
+    series->close();
 }
 
 QTEST_MAIN(TestPractice)

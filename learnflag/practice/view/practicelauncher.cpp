@@ -201,6 +201,13 @@ void PracticeLauncher::startPractice() {
         m_seriesWindow->setWindowModality(Qt::WindowModal);
         connect(m_seriesWindow, &SeriesWindow::closed, this, [this] { Q_EMIT seriesShown(false); });
     }
+    // A folder that cannot be written is said now, before the first
+    // answer, and once: the series' end tells what was kept.
+    const QString unwritable = LearnerStore::forUser().writeProblem();
+    if (!unwritable.isEmpty())
+        vexilo::showErrorTitledProgram(
+            unwritable + QStringLiteral(" Odpowiedzi tej serii nie zostaną zapisane."));
+    m_seriesWindow->setToldUnwritable(unwritable);
     Q_EMIT seriesShown(true);
     m_seriesWindow->start(*progress, keptSeriesLength());
     if (!m_seriesWindow->isVisible()) {

@@ -385,6 +385,7 @@ void SeriesWindow::start(const Progress& progress, int length, PracticeSeries::M
                                                 mode, lastAsked);
     m_ended = false;
     m_outcome = {};
+    m_writeFailure.clear();
     setWindowTitle(
         mode == PracticeSeries::Mode::Levels
             ? QStringLiteral("Powtórki – %1").arg(progress.learner)
@@ -739,6 +740,14 @@ void SeriesWindow::showSummary() {
         if (extra)
             lines.append(QStringLiteral("Ćwiczenie dodatkowe: poziomy nie rosną."));
     }
+    if (!m_writeFailure.isEmpty()) {
+        // What the learner's file keeps of this series.
+        lines.append(m_writeFailure);
+        lines.append(o.asked == 0 ? QStringLiteral("Z tej serii nic nie zapisano.")
+                                  : QStringLiteral("Zapisano %1 odpowiedzi sprzed błędu; "
+                                                   "ostatniej odpowiedzi nie zapisano.")
+                                        .arg(o.asked));
+    }
     auto moves = [&lines](const QString& heading, const QList<SeriesSummary::Move>& list) {
         if (list.isEmpty())
             return;
@@ -792,7 +801,9 @@ void SeriesWindow::writeWaiting() {
 
 void SeriesWindow::writeFailed(const QString& message) {
     // The answer is not counted; what was written before stays.
-    vexilo::showErrorTitledProgram(message);
+    m_writeFailure = message;
+    if (m_toldUnwritable.isEmpty())
+        vexilo::showErrorTitledProgram(message);
     endSeries();
 }
 

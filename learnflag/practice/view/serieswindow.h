@@ -71,6 +71,11 @@ public:
     void start(const Progress& progress, int length,
                PracticeSeries::Mode mode = PracticeSeries::Mode::Levels);
 
+    // The learner was told, as the series began, that the folder cannot be
+    // written: an answer that cannot be written then ends the series
+    // without a further box, and the end page says what was kept.
+    void setToldUnwritable(const QString& problem) { m_toldUnwritable = problem; }
+
     const QString& learner() const { return m_progress.learner; }
     // The learner's progress as last read or written.
     const Progress& progress() const { return m_progress; }
@@ -172,6 +177,9 @@ private:
     std::optional<Answer> m_waiting;
     // The series' record's id in the learner's file.
     QString m_seriesId;
+    QString m_toldUnwritable;
+    // Why the last answer could not be written, or empty.
+    QString m_writeFailure;
     bool m_endWhenWritten = false;
     QElapsedTimer m_waitingFor;
     QTimer* m_retry = nullptr;
