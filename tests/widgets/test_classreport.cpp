@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -67,6 +68,21 @@ void TestClassReport::classReportDialog() {
     dialog.findChild<QPushButton*>(QStringLiteral("removeReportSource"))->click();
     QCOMPARE(dialog.sources(), QStringList{store.folder()});
     QCOMPARE(state(), QString::fromUtf8("W raporcie: 1 uczeń. | 1 1"));
+    // A file added through its dialog; the press returns before the
+    // dialog is answered.
+    QString offered;
+    const widgettest::WhenShown<QFileDialog> choose([&](QFileDialog* files) {
+        offered = files->windowTitle();
+        files->selectFile(damaged);
+        static_cast<QDialog*>(files)->accept(); // QFileDialog::accept(), as its Open button
+    });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.findChild<QPushButton*>(QStringLiteral("addReportFiles"))->click();
+    QVERIFY(offered.isEmpty());
+    QTRY_COMPARE(dialog.sources(), (QStringList{store.folder(), damaged}));
+    QCOMPARE(offered, QString::fromUtf8("Wybierz pliki postępów"));
+    dialog.hide();
     // A folder that is there is proposed at once, and Enter alone saves
     // its report.
     ReportDialog proposing(store.folder());

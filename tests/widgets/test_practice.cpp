@@ -938,6 +938,8 @@ void TestPractice::unwritableFile() {
     QVERIFY(series.start(5));
     BoxCloser closer;
     series.key(Qt::Key_1);
+    // The press returns before the box is answered.
+    QCOMPARE(closer.boxes.size(), 0);
     QTRY_COMPARE(closer.boxes.size(), 1);
     QVERIFY(closer.boxes.constFirst().text.contains(blocked));
     QVERIFY(series.window.atEnd());

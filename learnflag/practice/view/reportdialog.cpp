@@ -115,26 +115,38 @@ void ReportDialog::addSources(const QStringList& sources) {
     updateSummary();
 }
 
+// The file dialogs are opened, not run: a press (through the
+// accessibility bus too) returns at once, and what is chosen comes with
+// the dialog's signal.
 void ReportDialog::addFiles() {
-    QFileDialog dialog(this, QStringLiteral("Wybierz pliki postępów"), m_folder,
-                       QStringLiteral("Pliki postępów (*.json);;Wszystkie pliki (*)"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    m_folder = QFileInfo(dialog.selectedFiles().constFirst()).absolutePath();
-    addSources(dialog.selectedFiles());
+    auto* dialog = new QFileDialog(this, QStringLiteral("Wybierz pliki postępów"), m_folder,
+                                   QStringLiteral("Pliki postępów (*.json);;Wszystkie pliki (*)"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    connect(dialog, &QFileDialog::filesSelected, this, [this](const QStringList& files) {
+        if (files.isEmpty())
+            return;
+        m_folder = QFileInfo(files.constFirst()).absolutePath();
+        addSources(files);
+    });
+    dialog->open();
 }
 
 void ReportDialog::addFolder() {
-    QFileDialog dialog(this, QStringLiteral("Wybierz folder z plikami postępów"), m_folder);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    m_folder = dialog.selectedFiles().constFirst();
-    addSources(dialog.selectedFiles());
+    auto* dialog =
+        new QFileDialog(this, QStringLiteral("Wybierz folder z plikami postępów"), m_folder);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    connect(dialog, &QFileDialog::filesSelected, this, [this](const QStringList& folders) {
+        if (folders.isEmpty())
+            return;
+        m_folder = folders.constFirst();
+        addSources(folders);
+    });
+    dialog->open();
 }
 
 void ReportDialog::removeChosen() {

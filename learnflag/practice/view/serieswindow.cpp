@@ -31,6 +31,17 @@ namespace learnflag {
 
 namespace {
 
+// An error box opened after the press that led to it has returned (a
+// press through the accessibility bus is answered at once).
+void sayLater(QObject* context, const QString& message) {
+    QMetaObject::invokeMethod(
+        context, [message] { vexilo::showErrorTitledProgram(message); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+namespace {
+
 // The asked picture, a picture choice, and each of the pair after a wrong
 // answer, at the window's natural size: large enough to tell the two flags
 // apart. Each picture fills the room its place has in the window, from
@@ -295,7 +306,7 @@ QWidget* SeriesWindow::makeEndPage() {
     vexilo::connectGuarded(m_again, &QPushButton::clicked, this, [this] {
         const LearnerStore::Result read = m_store.load(m_progress.learner);
         if (!read.ok()) {
-            vexilo::showErrorTitledProgram(read.message);
+            sayLater(this, read.message);
             return;
         }
         start(read.progress, m_length);
@@ -308,7 +319,7 @@ QWidget* SeriesWindow::makeEndPage() {
     vexilo::connectGuarded(m_extra, &QPushButton::clicked, this, [this] {
         const LearnerStore::Result read = m_store.load(m_progress.learner);
         if (!read.ok()) {
-            vexilo::showErrorTitledProgram(read.message);
+            sayLater(this, read.message);
             return;
         }
         start(read.progress, ExtraPracticeLength, PracticeSeries::Mode::ExtraPractice);
@@ -803,7 +814,7 @@ void SeriesWindow::writeFailed(const QString& message) {
     // The answer is not counted; what was written before stays.
     m_writeFailure = message;
     if (m_toldUnwritable.isEmpty())
-        vexilo::showErrorTitledProgram(message);
+        sayLater(this, message);
     endSeries();
 }
 
