@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
@@ -221,6 +222,15 @@ void LearnerDialog::refresh(const QString& select) {
                              ? QStringLiteral("Nikt jeszcze nie ćwiczył na tym komputerze.")
                              : QStringLiteral("&Uczniowie:"));
     m_list->setVisible(m_list->count() > 0);
+    // The rows whole, a file's name and what is wrong with it too, within
+    // the screen.
+    const int lineHeight = m_list->fontMetrics().height();
+    m_list->setIconSize(QSize(lineHeight, lineHeight));
+    int wanted = m_list->sizeHintForColumn(0) + 2 * m_list->frameWidth() +
+                 m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + lineHeight;
+    if (const QScreen* where = screen())
+        wanted = std::min(wanted, where->availableGeometry().width() * 3 / 4);
+    m_list->setMinimumWidth(std::max(m_list->minimumWidth(), wanted));
     const int proposed = m_known.indexOf(select);
     if (proposed >= 0)
         m_list->setCurrentRow(proposed);
@@ -344,6 +354,7 @@ void LearnerDialog::updateOk() {
         m_remove->setEnabled(readable);
         m_afresh->setVisible(entry && !readable);
         m_remove->setVisible(!(entry && !readable));
+        m_rename->setVisible(!(entry && !readable));
         if (entry && !readable) {
             // What is wrong with the file, and what can be done.
             m_note->setText(entry->message);
