@@ -235,6 +235,8 @@ class PracticeTest(desktop.DesktopTestCase):
         progress = self.read(learner)
         self.assertEqual(self.answers(progress), 3)
         self.assertEqual(sum(f["right"] for f in progress["flags"].values()), 3)
+        # The series' record of the day too: written with each answer.
+        self.assertEqual([(s["asked"], s["right"]) for s in progress["series"]], [(3, 3)])
         # Nothing half written is taken for the file, and the learner goes
         # on where they were.
         self.assertEqual(len(self.progress_files()), 1)
@@ -244,7 +246,10 @@ class PracticeTest(desktop.DesktopTestCase):
         self.desktop.key("Escape")
         app.wait_event(r"^practice end asked=1 right=0$")
         self.quit(app)
-        self.assertEqual(self.answers(self.read(learner)), 4)
+        progress = self.read(learner)
+        self.assertEqual(self.answers(progress), 4)
+        # The killed series keeps its record beside the new one's.
+        self.assertEqual([(s["asked"], s["right"]) for s in progress["series"]], [(3, 3), (1, 0)])
 
     def test_a_lock_left_by_a_kill_does_not_hold_the_first_answer_up(self):
         # A learnflag killed as it made its lock leaves it empty: the next
