@@ -30,6 +30,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -355,6 +356,8 @@ void TestPractice::learnersOfTheFolder() {
     };
 
     LearnerDialog dialog(store, QStringLiteral("Ala"), 20);
+    QSignalSpy renamed(&dialog, &LearnerDialog::learnerRenamed);
+    QSignalSpy removed(&dialog, &LearnerDialog::learnerRemoved);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     const auto listed = [&] {
@@ -404,6 +407,8 @@ void TestPractice::learnersOfTheFolder() {
     QCOMPARE(renaming, QStringLiteral("Ola"));
     QCOMPARE(store.fileFor(QStringLiteral("Olga")), folder.filePath(QStringLiteral("ola.json")));
     QCOMPARE(dialog.learner(), QStringLiteral("Olga"));
+    QCOMPARE(renamed.takeFirst(), (QVariantList{QStringLiteral("Ola"), QStringLiteral("Olga")}));
+    QVERIFY(removed.isEmpty()); // the damaged file was no learner's
 
     // Ala removed, after a question: set aside, not destroyed.
     dialog.learnerList()->setCurrentRow(0);
@@ -414,6 +419,7 @@ void TestPractice::learnersOfTheFolder() {
     QCOMPARE(filesAside(), 2);
     QVERIFY(dialog.fileNote()->text().contains(QStringLiteral("odłożono")));
     QCOMPARE(store.learners(), QStringList{QStringLiteral("Olga")});
+    QCOMPARE(removed.takeFirst(), QVariantList{QStringLiteral("Ala")});
 }
 
 void TestPractice::chartLevels_data() {

@@ -260,6 +260,8 @@ void LearnerDialog::askRename() {
     connect(input, &QInputDialog::textValueSelected, this,
             [this, learner = entry->learner, digest = entry->digest](const QString& text) {
                 const LearnerStore::Result renamed = m_store->rename(learner, text, digest);
+                if (renamed.ok())
+                    Q_EMIT learnerRenamed(learner, renamed.progress.learner);
                 refresh(renamed.ok() ? renamed.progress.learner : learner);
                 m_note->setText(renamed.ok() ? QStringLiteral("Zmieniono imię: %1 to teraz %2.")
                                                    .arg(learner, renamed.progress.learner)
@@ -294,10 +296,12 @@ void LearnerDialog::askRemove() {
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
     connect(box, &QMessageBox::finished, this,
-            [this, box, yes, path = entry->file, digest = entry->digest] {
+            [this, box, yes, path = entry->file, digest = entry->digest, name = entry->learner] {
                 if (box->clickedButton() != yes)
                     return;
                 const LearnerStore::Result aside = m_store->setAside(path, digest);
+                if (aside.status == LearnerStore::Status::New && !name.isEmpty())
+                    Q_EMIT learnerRemoved(name);
                 refresh(QString());
                 m_note->setText(aside.message);
                 m_note->show();

@@ -60,6 +60,11 @@ public:
     // The text of the button that goes on ("Ćwicz" unless told).
     void setAcceptText(const QString& text);
 
+Q_SIGNALS:
+    // A learner renamed or removed in the dialog.
+    void learnerRenamed(const QString& from, const QString& to);
+    void learnerRemoved(const QString& learner);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -105,6 +105,21 @@ std::optional<Progress> PracticeLauncher::chooseLearner(const QString& acceptTex
     // now: going on tells them why, and offers to start afresh.
     const QString last = m_learner.isEmpty() ? store.lastLearner() : m_learner;
     LearnerDialog dialog(store, last, keptSeriesLength(), m_window);
+    // The learner of this window and the one proposed next time follow a
+    // renaming, and are forgotten with a learner removed.
+    connect(&dialog, &LearnerDialog::learnerRenamed, this,
+            [this, &store](const QString& from, const QString& to) {
+                if (m_learner == from)
+                    m_learner = to;
+                if (store.lastLearner() == from)
+                    store.setLastLearner(to);
+            });
+    connect(&dialog, &LearnerDialog::learnerRemoved, this, [this, &store](const QString& learner) {
+        if (m_learner == learner)
+            m_learner.clear();
+        if (store.lastLearner() == learner)
+            store.setLastLearner(QString());
+    });
     dialog.setAcceptText(acceptText);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
