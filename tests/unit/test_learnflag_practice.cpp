@@ -842,7 +842,13 @@ void TestLearnFlagPractice::badFiles_data() {
     QTest::newRow("series an object") << ours(R"("series": {})") << damaged;
     QTest::newRow("a series without a day")
         << ours(R"("series": [{"asked": 3, "right": 1}])") << damaged;
+    QTest::newRow("a series' id empty")
+        << ours(R"("series": [{"date": "2026-12-18", "id": ""}])") << damaged;
+    QTest::newRow("a series' id a number")
+        << ours(R"("series": [{"date": "2026-12-18", "id": 7}])") << damaged;
     // What a file may be without harm.
+    QTest::newRow("a series with its id")
+        << ours(R"("series": [{"date": "2026-12-18", "id": "a1"}])") << ProgressStatus::Read;
     QTest::newRow("only the learner") << ours(R"("x": 1)") << ProgressStatus::Read;
     QTest::newRow("counts left out")
         << flag(R"({"box": 2, "due": "2026-12-20"})") << ProgressStatus::Read;

@@ -356,9 +356,13 @@ void LearnerDialog::updateOk() {
         const bool readable = entry && entry->status == LearnerStore::Status::Read;
         m_rename->setEnabled(readable);
         m_remove->setEnabled(readable);
-        m_afresh->setVisible(entry && !readable);
-        m_remove->setVisible(!(entry && !readable));
-        m_rename->setVisible(!(entry && !readable));
+        // Nothing to rename or remove while nobody is listed; for a file
+        // that cannot be read, only what helps.
+        const bool unreadable = entry && !readable;
+        const bool anyone = m_list->count() > 0;
+        m_afresh->setVisible(unreadable);
+        m_remove->setVisible(anyone && !unreadable);
+        m_rename->setVisible(anyone && !unreadable);
         if (entry && !readable) {
             // What is wrong with the file, and what can be done.
             m_note->setText(entry->message);
