@@ -9,6 +9,7 @@
 #include "qttranslation.h"
 #include "reportpages.h"
 #include "systemerror.h"
+#include "systemfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,11 +18,9 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <optional>
+#include <memory>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace learnflag {
@@ -30,25 +29,6 @@ namespace {
 
 void printLine(std::FILE* stream, const QByteArray& program, const QString& text) {
     std::fprintf(stream, "%s: %s\n", program.constData(), text.toLocal8Bit().constData());
-}
-
-// Standard output or error closed by the caller (">&-"): /dev/null takes
-// its place, so that no file the program opens lands on that descriptor
-// and gets what was meant for the stream. True when standard output was
-// closed.
-bool guardStandardStreams() {
-    bool outputClosed = false;
-    for (int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
-        if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
-            continue;
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null >= 0 && null != descriptor) {
-            ::dup2(null, descriptor);
-            ::close(null);
-        }
-        outputClosed = outputClosed || descriptor == STDOUT_FILENO;
-    }
-    return outputClosed;
 }
 
 // A document that could not be written, said in one line: the failure's
@@ -70,7 +50,7 @@ int writeDocument(const CommandLine& command, const QByteArray& program, bool ou
     const bool toStandardOutput = command.file == QLatin1String("-");
     // A reader that went away (a closed pipe) is a failure to say in one
     // line, not a signal that ends the program unheard.
-    std::signal(SIGPIPE, SIG_IGN);
+    vexilo::prepareBinaryOutput(STDOUT_FILENO);
     const QString file = QDir::toNativeSeparators(command.file);
     // What goes to a closed standard output would be lost: nothing is
     // written then.
@@ -125,7 +105,7 @@ int writeDocument(const CommandLine& command, const QByteArray& program, bool ou
 // as for the other documents.
 int writeReport(const CommandLine& command, const QByteArray& program, bool outputClosed) {
     const bool toStandardOutput = command.file == QLatin1String("-");
-    std::signal(SIGPIPE, SIG_IGN);
+    vexilo::prepareBinaryOutput(STDOUT_FILENO);
     const QString file = QDir::toNativeSeparators(command.file);
     const auto failed = [&](const QString& reason) {
         return writeFailed(program, toStandardOutput, file, reason);
@@ -157,7 +137,7 @@ int writeReport(const CommandLine& command, const QByteArray& program, bool outp
 
 int runWithoutWindow(const CommandLine& command, int argc, char* argv[]) {
     const QByteArray program = vexilo::programName(argc > 0 ? argv[0] : nullptr, "learnflag");
-    const bool outputClosed = guardStandardStreams();
+    const bool outputClosed = vexilo::guardStandardStreams();
     switch (command.action) {
     case CommandLine::Action::Error:
         printLine(stderr, program, command.error);
@@ -181,14 +161,8 @@ int runWithoutWindow(const CommandLine& command, int argc, char* argv[]) {
     // starts, for the mark of a sandbox. Run from cron or a script outside a
     // login session, no such folder is set: Qt would say so and make one
     // of its own in /tmp that outlives the run. A run like this one gets a
-    // private folder of its own for its time instead (mode 0700, as the
-    // runtime folder has to be), removed as it ends.
-    std::optional<QTemporaryDir> runtimeFolder;
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        runtimeFolder.emplace(QDir::tempPath() + QStringLiteral("/learnflag-runtime-XXXXXX"));
-        if (runtimeFolder->isValid())
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder->path()));
-    }
+    // private folder of its own for its time instead, removed as it ends.
+    std::unique_ptr<QTemporaryDir> runtimeFolder = vexilo::makePrivateRuntimeFolder();
     int applicationArgc = 1;
     char* applicationArgv[] = {argv[0], nullptr};
     QGuiApplication app(applicationArgc, applicationArgv);

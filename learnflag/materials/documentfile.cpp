@@ -1,6 +1,7 @@
 #include "documentfile.h"
 
 #include "systemerror.h"
+#include "systemfile.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 #include <QSaveFile>
 
 #include <cerrno>
-#include <csignal>
 
 #include <unistd.h>
 
@@ -51,6 +51,10 @@ QString writePdf(const Document& document, const QString& file) {
     // The file is written aside and put in place whole; when that fails,
     // what was written aside is removed before the reason is returned, so
     // the space it took is free again before anyone is told.
+    // Windows would hand the bytes to a device (or wait on one): NUL.pdf,
+    // CON.pdf.
+    if (vexilo::isDeviceName(file))
+        return vexilo::deviceNameText();
     const QFileInfo existing(file);
     if (existing.isDir())
         return vexilo::systemErrorText(EISDIR);
@@ -78,7 +82,7 @@ QString writePdf(const Document& document, int descriptor) {
         return PaintFailure;
     // A reader that went away (a closed pipe) would otherwise end the
     // program with SIGPIPE before it could say so.
-    std::signal(SIGPIPE, SIG_IGN);
+    vexilo::prepareBinaryOutput(descriptor);
     const char* data = pdf.constData();
     qsizetype left = pdf.size();
     while (left > 0) {
