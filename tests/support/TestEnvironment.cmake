@@ -7,8 +7,14 @@
 # Test program of the project goes through it, under CTest and by hand.
 set(VEXILO_TEST_SCRATCH_DIR ${CMAKE_BINARY_DIR}/tests/scratch)
 
+# A program built for Windows gets testenvironment_windows.cpp instead.
 function(vexilo_test_environment target)
-    target_sources(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/testenvironment.cpp)
+    if(WIN32)
+        target_sources(${target} PRIVATE
+            ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/testenvironment_windows.cpp)
+    else()
+        target_sources(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/testenvironment.cpp)
+    endif()
     target_compile_definitions(${target} PRIVATE
         VEXILO_TEST_SCRATCH="${VEXILO_TEST_SCRATCH_DIR}")
 endfunction()
