@@ -1,7 +1,8 @@
 // The environment every test program of Vexilo built for Windows runs in
 // (under Wine, tests/windows/wine-run), set up before main() as
 // testenvironment.cpp does on Linux: Qt's variables removed, Qt's offscreen
-// platform at 96 dpi and scale 1 (or VEXILO_TEST_SCALE_FACTOR), and a
+// platform at 96 dpi and scale 1 (or VEXILO_TEST_SCALE_FACTOR), Qt's
+// messages on stderr, and a
 // scratch folder of the program's own as its temporary folder (TEMP, TMP),
 // under VEXILO_TEST_SCRATCH, removed when the program ends.
 
@@ -62,6 +63,13 @@ void ownEnvironment() {
     const char* scale = std::getenv("VEXILO_TEST_SCALE_FACTOR");
     set("QT_SCALE_FACTOR", scale && *scale ? scale : "1");
     set("QT_FONT_DPI", "96");
+    // The fonts the offscreen platform has: those of the designs (Wine's
+    // MS Sans Serif) and their stand-ins on Linux.
+    set("QT_QPA_FONTDIR", VEXILO_TEST_FONT_DIR);
+    // Qt on Windows writes its messages, and Qt Test its results, to the
+    // debugger's log unless a console shows them: to the streams CTest
+    // reads instead.
+    set("QT_FORCE_STDERR_LOGGING", "1");
 }
 
 // Runs before main(), before any Qt object exists.
