@@ -11,7 +11,7 @@ removes the folder.
 
     python3 reaper.py VALUE FOLDER     (stdin: the pipe)
 
-desktop.py starts it (start()); it ignores the terminal's signals, runs in
+processes.py starts it (start()); it ignores the terminal's signals, runs in
 a session of its own and keeps none of CTest's pipes open.
 """
 

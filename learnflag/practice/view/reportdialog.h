@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace learnflag {
 
+class DocumentOutput;
+
 // Asks what a class report is made of: the learners' progress files, and
 // folders of them, chosen one way or the other and as many as needed; it
 // starts with the folder where this computer's learners' files are, when
@@ -52,5 +54,10 @@ private:
     QPushButton* m_save = nullptr;
     Output m_output = Output::Pdf;
 };
+
+// File → Raport klasy…: asks for the learners' files and folders (the
+// dialog, which proposes folder), then prints the class report or saves it
+// as PDF through output, as the other documents are.
+void createClassReport(const QString& folder, DocumentOutput& output, QWidget* parent);
 
 } // namespace learnflag

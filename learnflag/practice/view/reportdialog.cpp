@@ -1,6 +1,11 @@
 #include "reportdialog.h"
 
 #include "classreport.h"
+#include "documentoutput.h"
+#include "documents.h"
+#include "events.h"
+#include "messages.h"
+#include "reportpages.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -172,6 +177,32 @@ void ReportDialog::updateSummary() {
 void ReportDialog::finish(Output output) {
     m_output = output;
     accept();
+}
+
+void createClassReport(const QString& folder, DocumentOutput& output, QWidget* parent) {
+    ReportDialog dialog(folder, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const ClassReport report = makeClassReport(dialog.sources(), QDate::currentDate());
+    qCDebug(lcEvents, "report learners=%d unreadable=%d", int(report.learners.size()),
+            int(report.unreadable.size()));
+    if (report.learners.isEmpty()) {
+        // The files could have changed since the dialog counted them.
+        vexilo::showErrorReport(
+            QStringLiteral("Nie można przygotować raportu klasy: żadnego z wybranych plików nie "
+                           "da się odczytać jako pliku postępów."));
+        return;
+    }
+    const Document document = makeReportDocument(report);
+    if (dialog.output() == ReportDialog::Output::Pdf) {
+        const QString file = output.choosePdfFile(
+            QStringLiteral("Zapisz raport klasy jako PDF"),
+            QStringLiteral("raport-klasy-%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
+        if (!file.isEmpty())
+            output.save(document, file);
+        return;
+    }
+    output.print({document, QStringLiteral("raportu klasy"), {}, false});
 }
 
 } // namespace learnflag
