@@ -152,10 +152,10 @@ int runWithoutWindow(const CommandLine& command, int argc, char* argv[]) {
         return ExitUsage;
     }
 
-    // Nothing is shown: Qt's offscreen platform, which needs no display,
+    // Nothing is shown: a platform that needs no display (systemfile.h),
     // without the desktop's platform theme, which may want one. Qt's options
     // on the command line were for a window; the application gets none.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", vexilo::platformWithoutWindow());
     qunsetenv("QT_QPA_PLATFORMTHEME");
     // Qt looks into the session's runtime folder (XDG_RUNTIME_DIR) as it
     // starts, for the mark of a sandbox. Run from cron or a script outside a

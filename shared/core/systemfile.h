@@ -46,4 +46,9 @@ void prepareBinaryOutput(int descriptor);
 // Null where nothing is needed.
 std::unique_ptr<QTemporaryDir> makePrivateRuntimeFolder();
 
+// Qt's platform for a run that shows no window (learnflag --pdf): one that
+// needs no display on Linux ("offscreen"), the system's own on Windows,
+// where there always is a desktop and its fonts ("windows").
+const char* platformWithoutWindow();
+
 } // namespace vexilo

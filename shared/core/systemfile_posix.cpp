@@ -71,4 +71,8 @@ std::unique_ptr<QTemporaryDir> makePrivateRuntimeFolder() {
     return folder;
 }
 
+const char* platformWithoutWindow() {
+    return "offscreen";
+}
+
 } // namespace vexilo

@@ -128,4 +128,8 @@ std::unique_ptr<QTemporaryDir> makePrivateRuntimeFolder() {
     return nullptr; // Qt on Windows has no runtime folder to look into
 }
 
+const char* platformWithoutWindow() {
+    return "windows";
+}
+
 } // namespace vexilo

@@ -578,9 +578,10 @@ class Desktop:
         window.process = proc
         return window
 
-    def start_program(self, name, locale="C.UTF-8", env=None, args=()):
+    def start_program(self, name, locale="C.UTF-8", env=None, args=(), encoding="utf-8"):
         """Starts a program on this desktop; see Program."""
-        program = Program(self, program_path(name), locale=locale, env=env, args=args)
+        program = Program(self, program_path(name), locale=locale, env=env, args=args,
+                          encoding=encoding)
         self._programs.append(program)
         return program
 
