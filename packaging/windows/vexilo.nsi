@@ -9,7 +9,9 @@
 ; VERSION, STAGE (the installed programs' folder), ICONS, OUTFILE and the
 ; generated names.nsh.
 
-Unicode true
+; A 64-bit installer, as the programs are (and as Wine without its
+; 32-bit half runs it).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 !include "MUI2.nsh"
 !include "x64.nsh"

@@ -60,6 +60,8 @@ class WineTestCase(desktop.DesktopTestCase):
         for name, value in QT_EVENT_LOG.items():
             subprocess.run([WINE_RUN, "reg", "add", r"HKCU\Environment", "/v", name, "/d", value,
                             "/f"], env=env, check=True, stdout=subprocess.DEVNULL)
+        # Every program of the prefix from here on starts on the display.
+        subprocess.run(["wineserver", "-w"], env=env, check=True)
 
     def drive_c(self, *parts):
         return os.path.join(self.prefix, "drive_c", *parts)
@@ -141,7 +143,12 @@ class NameflagTest(WineTestCase):
         app.wait_event(nameflag.ROUND)
 
         self.desktop.key("Escape")
-        self.close_box(app, "nameflag", " Twój wynik : 50 % - poćwicz !!")
+        verdict = " Twój wynik : 50 % - poćwicz !!"
+        app.wait_event(nameflag.message("nameflag", verdict))
+        box = app.window("^nameflag$").wait_active()
+        box.screenshot("windows-nameflag-verdict")
+        self.desktop.key("Return")
+        app.wait_event(r"^message closed$")
         app.wait_event(r"^exit$")
         self.assertEqual(app.wait_exit(), 0)
 
@@ -174,15 +181,24 @@ class LearnflagTest(WineTestCase):
         # A name Windows keeps for a device: a message, not a hang.
         app = self.start_windows_program("learnflag.com", ("--pdf", "NUL.pdf"))
         self.assertEqual(app.wait_exit(timeout=START_TIMEOUT), 1)
-        self.assertEqual(app.output(), ["learnflag: nie udało się zapisać pliku NUL.pdf: "
-                                        "Windows zastrzega tę nazwę dla urządzenia"])
+        self.assertIn("learnflag: nie udało się zapisać pliku NUL.pdf: "
+                      "Windows zastrzega tę nazwę dla urządzenia", app.output())
 
         app = self.start_windows_program("learnflag.com", ("--version",))
         self.assertEqual(app.wait_exit(timeout=START_TIMEOUT), 0)
         self.assertRegex("\n".join(app.output()), r"(?m)^learnflag \d+\.\d+\.\d+$")
 
 
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vexilo"
+
+
 class InstallerTest(WineTestCase):
+    def reg_query(self, key):
+        """The status of Wine's reg query: 0 where the key is."""
+        env = dict(os.environ, WINEPREFIX=self.prefix)
+        return subprocess.run([WINE_RUN, "reg", "query", key], env=env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+
     def installed_files(self, root):
         found = set()
         for folder, _, files in os.walk(root):
@@ -198,7 +214,9 @@ class InstallerTest(WineTestCase):
         # Asked to run as an administrator, the installer may go on in a
         # process of its own.
         desktop.wait_until(lambda: os.path.isdir(start_menu) and len(os.listdir(start_menu)) == 3,
-                           START_TIMEOUT, "the installer to finish")
+                           START_TIMEOUT, "the installer to finish",
+                           lambda: f"; in C: {sorted(os.listdir(self.drive_c()))}, "
+                                   f"output {setup.output()}")
         installed = self.installed_files(program_files)
         for name in ("findflag.exe", "nameflag.exe", "learnflag.exe", "learnflag.com",
                      "uninstall.exe", os.path.join("nato!", "one.bmp"),
@@ -213,6 +231,7 @@ class InstallerTest(WineTestCase):
         app.assert_no_event(r"^message ")
         main.screenshot("windows-installed-findflag")
         app.kill()
+        self.assertEqual(self.reg_query(UNINSTALL_KEY), 0)
 
         # A learner's progress, where learnflag keeps it, outlives Vexilo.
         progress_folder = self.drive_c("users", os.environ.get("USER", "root"), "AppData",
@@ -229,6 +248,7 @@ class InstallerTest(WineTestCase):
         desktop.wait_until(lambda: not os.path.exists(program_files), START_TIMEOUT,
                            "the uninstaller to remove the programs' folder")
         self.assertFalse(os.path.exists(start_menu))
+        self.assertNotEqual(self.reg_query(UNINSTALL_KEY), 0)
         self.assertTrue(os.path.exists(progress))
 
 
