@@ -2,9 +2,10 @@
 
 // A class's progress files for the benchmarks: learners who have practised
 // for weeks, each file with all 32 flags, their confusions and a series a
-// day, as large as a learner's file gets. Plain C++, so that the start-up
-// benchmark, which links no Qt, can put them where learnflag would find
-// them.
+// day, as large as a learner's file gets; the start-up benchmark puts them
+// where learnflag would find them.
+
+#include "flagcatalogue.h"
 
 #include <array>
 #include <filesystem>
@@ -15,17 +16,15 @@ namespace bench {
 
 inline constexpr int ClassSize = 40;
 
-inline const std::array<const char*, 32>& chartNames() {
-    static const std::array<const char*, 32> names = {
-        "1 (ONE)",          "2 (TWO)",     "3 (THREE)",      "4 (FOUR)",
-        "5 (FIVE)",         "6 (SIX)",     "7 (SEVEN)",      "8 (EIGHT)",
-        "9 (NINE)",         "0 (ZERO)",    "1 ZASTĘPCZA",    "2 ZASTĘPCZA",
-        "3 ZASTĘPCZA",      "4 ZASTĘPCZA", "CODE or ANSWER", "SCREEN",
-        "CORPEN",           "DESIGNATION", "DIVISION",       "EMERGENCY",
-        "GROUP / FLOTILLA", "FORMATION",   "INTERROGATIVE",  "NEGATIVE",
-        "PREPARATIVE",      "PORT",        "SPEED",          "SQUADRON",
-        "STARBOARD",        "STATION",     "SUBDIVISION",    "TURN",
-    };
+// The flags' names on the chart, the keys of a progress file, from the
+// catalogue.
+inline const std::array<std::string, vexilo::FlagCount>& chartNames() {
+    static const std::array<std::string, vexilo::FlagCount> names = [] {
+        std::array<std::string, vexilo::FlagCount> n;
+        for (int k = 1; k <= vexilo::FlagCount; ++k)
+            n[k - 1] = vexilo::entryByNameIndex(k).displayName().toStdString();
+        return n;
+    }();
     return names;
 }
 
@@ -39,13 +38,14 @@ inline bool writeClassFiles(const std::filesystem::path& folder, int count = Cla
         std::ofstream out(folder / ("uczen-" + std::to_string(learner) + ".json"));
         out << "{\n  \"format\": \"vexilo-progress\",\n  \"version\": 1,\n"
             << "  \"learner\": \"Uczeń Łącki " << learner << "\",\n  \"flags\": {";
-        for (int k = 0; k < 32; ++k) {
+        for (int k = 0; k < vexilo::FlagCount; ++k) {
             const int seed = learner * 37 + k * 11;
             out << (k ? ",\n" : "\n") << "    \"" << names[k] << "\": {\"box\": " << 1 + seed % 5
                 << ", \"due\": \"2026-12-" << 10 + seed % 20 << "\", \"right\": " << seed % 40
                 << ", \"wrong\": " << seed % 13 << ", \"confusions\": {";
             for (int c = 0; c < 4; ++c)
-                out << (c ? ", " : "") << '"' << names[(k + 1 + c * 7 + learner) % 32]
+                out << (c ? ", " : "") << '"'
+                    << names[(k + 1 + c * 7 + learner) % vexilo::FlagCount]
                     << "\": " << 1 + (seed + c) % 5;
             out << "}}";
         }

@@ -71,7 +71,7 @@ MainWindow::MainWindow(RandomSource& random, PictureFolder folder)
     setTabOrder(exitButton(), aboutButton());
     exitButton()->setFocus();
 
-    makeMainWindow();
+    makeRoundWindow();
 }
 
 void MainWindow::startRound() {
@@ -131,7 +131,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     TrainerWindow::keyPressEvent(event);
 }
 
-void MainWindow::mainWindowActivated() {
+void MainWindow::roundWindowActivated() {
     m_random.reseed();
     showScore();
     try {

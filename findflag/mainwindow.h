@@ -55,7 +55,7 @@ public:
 
 protected:
     const vexilo::Score& score() const override { return m_rounds.score(); }
-    void mainWindowActivated() override;
+    void roundWindowActivated() override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

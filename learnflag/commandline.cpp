@@ -1,33 +1,16 @@
 #include "commandline.h"
 
+#include "counted.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 
 namespace learnflag {
 
 namespace {
-
-// Qt's options of a program with windows, which QApplication takes off the
-// command line itself (and a value after those that have one).
-struct QtOption {
-    QLatin1String name;
-    bool takesValue;
-};
-constexpr QtOption QtOptions[] = {
-    {QLatin1String("platform"), true},        {QLatin1String("platformpluginpath"), true},
-    {QLatin1String("platformtheme"), true},   {QLatin1String("plugin"), true},
-    {QLatin1String("qwindowgeometry"), true}, {QLatin1String("qwindowicon"), true},
-    {QLatin1String("qwindowtitle"), true},    {QLatin1String("session"), true},
-    {QLatin1String("display"), true},         {QLatin1String("geometry"), true},
-    {QLatin1String("style"), true},           {QLatin1String("stylesheet"), true},
-    {QLatin1String("reverse"), false},        {QLatin1String("widgetcount"), false},
-    {QLatin1String("nograb"), false},         {QLatin1String("dograb"), false},
-    {QLatin1String("qmljsdebugger"), false}, // its value after "="
-};
 
 // Our options' names.
 constexpr QLatin1String Pdf("pdf");
@@ -50,35 +33,6 @@ QString dashed(const QString& name) {
 
 QString quoted(const QString& text) {
     return QStringLiteral("„%1”").arg(text);
-}
-
-// The arguments without Qt's options of a program with windows.
-QStringList withoutQtOptions(const QStringList& arguments) {
-    QStringList own;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument == QLatin1String("--")) { // what follows is no option
-            own.append(arguments.mid(i));
-            break;
-        }
-        if (i == 0 || !argument.startsWith(QLatin1Char('-'))) {
-            own.append(argument);
-            continue;
-        }
-        QStringView name = QStringView(argument).mid(argument.startsWith(u"--") ? 2 : 1);
-        const qsizetype equals = name.indexOf(QLatin1Char('='));
-        if (equals >= 0)
-            name = name.left(equals);
-        const auto qt = std::find_if(std::begin(QtOptions), std::end(QtOptions),
-                                     [name](const QtOption& o) { return name == o.name; });
-        if (qt == std::end(QtOptions)) {
-            own.append(argument);
-            continue;
-        }
-        if (qt->takesValue && equals < 0)
-            ++i; // its value
-    }
-    return own;
 }
 
 void addOptions(QCommandLineParser& parser) {
@@ -151,11 +105,7 @@ QString parseError(const QCommandLineParser& parser, const QStringList& argument
 
 // "1 flaga", "4 flagi", "10 flag", "22 flagi".
 QString flags(int n) {
-    const int tens = n % 100;
-    const char* word = n == 1                                                   ? "flaga"
-                       : n % 10 >= 2 && n % 10 <= 4 && (tens < 12 || tens > 14) ? "flagi"
-                                                                                : "flag";
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(word));
+    return vexilo::counted(n, "flaga", "flagi", "flag");
 }
 
 // A whole number written as such, without sign or blanks.
@@ -224,9 +174,8 @@ CommandLine failed(const QString& error) {
 CommandLine parseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     addOptions(parser);
-    const QStringList own = withoutQtOptions(arguments);
-    if (!parser.parse(own))
-        return failed(parseError(parser, own));
+    if (!parser.parse(arguments))
+        return failed(parseError(parser, arguments));
 
     CommandLine line;
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
@@ -279,6 +228,16 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     }
     line.action = CommandLine::Action::WritePdf;
     return line;
+}
+
+bool namesOurOptions(const QStringList& arguments) {
+    QCommandLineParser parser;
+    addOptions(parser);
+    // A word after one dash is one option, as Qt reads its own: -stylesheet
+    // or -visual is no -h or -v.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.parse(arguments); // Qt's options are unknown to it; ours are found all the same
+    return !parser.optionNames().isEmpty();
 }
 
 void showHelp(bool withQtOptions) {

@@ -7,14 +7,15 @@
 
 namespace learnflag {
 
-// learnflag's command line, read before the application is made: with
-// --pdf it writes a document and shows no window, so it needs no display.
+// learnflag's command line: with --pdf it writes a document and shows no
+// window, so it needs no display.
 //
 //   learnflag [--pdf FILE [--cards | --test [--count N] [--groups LIST] [--variant V]]]
 //   learnflag --pdf FILE --report FILE_OR_FOLDER...
 //
-// Qt's own options of a program with windows (-platform, -style, -reverse
-// and the like) are let through for the window, which takes them.
+// Qt's own options (-platform, -style, -reverse and the like) are Qt's: the
+// application takes them off the command line as it is made, and what it
+// leaves (QCoreApplication::arguments()) is read here.
 struct CommandLine {
     enum class Action {
         Window,   // no option of ours: the window, as always
@@ -41,8 +42,15 @@ struct CommandLine {
 inline constexpr int ExitUsage = 2;
 inline constexpr int ExitFailure = 1;
 
-// Reads the command line; arguments[0] is the program.
+// Reads the command line that the application left; arguments[0] is the
+// program.
 CommandLine parseCommandLine(const QStringList& arguments);
+
+// Whether the whole command line, Qt's options still on it, holds one of
+// our options (--pdf, --help, --version, --cards ...): such a run shows no
+// window and needs no display, which is decided before the application is
+// made.
+bool namesOurOptions(const QStringList& arguments);
 
 // Prints the help of --help, or of --help-all with Qt's options, and ends
 // the program with status 0. Needs the application made: Qt's own texts

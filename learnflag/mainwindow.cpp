@@ -236,7 +236,7 @@ bool MainWindow::startTrainer(const QString& program) {
         reason = process.errorString();
     }
     qCDebug(lcEvents, "start failed %s: %s", qUtf8Printable(program), qUtf8Printable(reason));
-    vexilo::showErrorReport(
+    vexilo::showErrorTitledProgram(
         QStringLiteral("Nie udało się uruchomić programu %1: %2.").arg(program, reason));
     return false;
 }

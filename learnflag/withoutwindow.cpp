@@ -10,16 +10,19 @@
 #include "reportpages.h"
 #include "systemerror.h"
 #include "systemfile.h"
+#include "wholefile.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -27,8 +30,13 @@ namespace learnflag {
 
 namespace {
 
+// One line on a terminal: whatever it names (a file's name, a learner's)
+// with its control characters as escapes, so that no name can move the
+// cursor, clear the screen or set the terminal's title.
 void printLine(std::FILE* stream, const QByteArray& program, const QString& text) {
-    std::fprintf(stream, "%s: %s\n", program.constData(), text.toLocal8Bit().constData());
+    std::fprintf(stream, "%s: %s\n",
+                 vexilo::terminalSafe(QString::fromLocal8Bit(program)).toLocal8Bit().constData(),
+                 vexilo::terminalSafe(text).toLocal8Bit().constData());
 }
 
 // A document that could not be written, said in one line: the failure's
@@ -135,37 +143,57 @@ int writeReport(const CommandLine& command, const QByteArray& program, bool outp
 
 } // namespace
 
-int runWithoutWindow(const CommandLine& command, int argc, char* argv[]) {
-    const QByteArray program = vexilo::programName(argc > 0 ? argv[0] : nullptr, "learnflag");
+int refuseCommandLine(const CommandLine& command, const char* argv0) {
+    printLine(stderr, vexilo::programName(argv0, "learnflag"), command.error);
+    return ExitUsage;
+}
+
+int runWithoutWindow(int argc, char* argv[], const QByteArray& noDisplay) {
+    const char* argv0 = argc > 0 ? argv[0] : nullptr;
+    const QByteArray program = vexilo::programName(argv0, "learnflag");
     const bool outputClosed = vexilo::guardStandardStreams();
-    switch (command.action) {
-    case CommandLine::Action::Error:
-        printLine(stderr, program, command.error);
-        return ExitUsage;
-    case CommandLine::Action::Version:
-        std::printf("%s %s\n", program.constData(), VEXILO_VERSION);
-        return 0;
-    case CommandLine::Action::Help:
-    case CommandLine::Action::WritePdf:
-        break;
-    case CommandLine::Action::Window:
-        return ExitUsage;
-    }
 
     // Nothing is shown: a platform that needs no display (systemfile.h),
-    // without the desktop's platform theme, which may want one. Qt's options
-    // on the command line were for a window; the application gets none.
+    // without the desktop's platform theme, which may want one.
     qputenv("QT_QPA_PLATFORM", vexilo::platformWithoutWindow());
     qunsetenv("QT_QPA_PLATFORMTHEME");
     // Qt looks into the session's runtime folder (XDG_RUNTIME_DIR) as it
     // starts, for the mark of a sandbox. Run from cron or a script outside a
     // login session, no such folder is set: Qt would say so and make one
     // of its own in /tmp that outlives the run. A run like this one gets a
-    // private folder of its own for its time instead, removed as it ends.
+    // private folder of its own for its time instead (mode 0700, as the
+    // runtime folder has to be), removed as it ends.
     std::unique_ptr<QTemporaryDir> runtimeFolder = vexilo::makePrivateRuntimeFolder();
-    int applicationArgc = 1;
-    char* applicationArgv[] = {argv[0], nullptr};
-    QGuiApplication app(applicationArgc, applicationArgv);
+    // The application takes Qt's options off the command line, a -platform
+    // of the user's too: the last one given counts, and that is ours.
+    std::vector<char*> applicationArgv(argv, argv + argc);
+    char platformOption[] = "-platform";
+    std::string platform = vexilo::platformWithoutWindow();
+    applicationArgv.insert(applicationArgv.end(), {platformOption, platform.data(), nullptr});
+    int applicationArgc = int(applicationArgv.size()) - 1;
+    QApplication app(applicationArgc, applicationArgv.data());
+    const CommandLine command = parseCommandLine(QCoreApplication::arguments());
+    switch (command.action) {
+    case CommandLine::Action::Error:
+        return refuseCommandLine(command, argv0);
+    case CommandLine::Action::Version:
+        std::printf("%s %s\n", program.constData(), VEXILO_VERSION);
+        return 0;
+    case CommandLine::Action::Window:
+        // Qt's options alone, for a window there is no display for.
+        if (!noDisplay.isEmpty()) {
+            std::fprintf(stderr, "%s\n", noDisplay.constData());
+            return ExitFailure;
+        }
+        // One of ours was the value of one of Qt's ("-qwindowtitle --pdf"),
+        // which Qt took away with it.
+        printLine(stderr, program,
+                  QStringLiteral("opcja programu stoi jako wartość opcji biblioteki Qt"));
+        return ExitUsage;
+    case CommandLine::Action::Help:
+    case CommandLine::Action::WritePdf:
+        break;
+    }
     vexilo::installQtTranslation(app);
     if (command.action == CommandLine::Action::Help) {
         runtimeFolder.reset(); // the help ends the program

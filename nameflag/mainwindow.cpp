@@ -85,7 +85,7 @@ MainWindow::MainWindow(RandomSource& random, PictureFolder folder)
     setTabOrder(exitButton(), aboutButton());
     m_answerButtons.front()->setFocus();
 
-    makeMainWindow();
+    makeRoundWindow();
 }
 
 void MainWindow::startRound() {
@@ -94,7 +94,7 @@ void MainWindow::startRound() {
     try {
         m_picture->loadFromFile(m_folder.fileFor(flag.picturePath()));
     } catch (const std::exception&) {
-        showErrorBox(folderErrorText(m_folder)); // the box is empty now
+        showErrorTitledError(folderErrorText(m_folder)); // the box is empty now
     }
 }
 
@@ -104,11 +104,12 @@ void MainWindow::answerGiven(int k) {
     qCDebug(lcEvents, "answer %d %s", k, judgement.right ? "right" : "wrong");
     showScore();
     if (!judgement.right && judgement.askedFlag)
-        showErrorBox(QString::fromUtf16(WrongAnswerPrefix) + judgement.askedFlag->buttonCaption());
+        showErrorTitledError(QString::fromUtf16(WrongAnswerPrefix) +
+                             judgement.askedFlag->buttonCaption());
     startRound();
 }
 
-void MainWindow::mainWindowActivated() {
+void MainWindow::roundWindowActivated() {
     m_random.reseed();
     startRound();
 }

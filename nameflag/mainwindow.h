@@ -42,7 +42,7 @@ public:
 
 protected:
     const vexilo::Score& score() const override { return m_rounds.score(); }
-    void mainWindowActivated() override;
+    void roundWindowActivated() override;
 
 private:
     // Judges answer k, brings the score up to date, names the right flag

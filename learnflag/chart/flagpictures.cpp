@@ -4,7 +4,7 @@
 #include "pictureloader.h"
 
 #include <QFileInfo>
-#include <QtConcurrentMap>
+#include <QtConcurrentRun>
 
 #include <algorithm>
 
@@ -22,19 +22,21 @@ FlagPictures::FlagPictures(const vexilo::PictureFolder& folder, StretchSize stre
     }
     m_folder = folder.pictureFolder();
 
-    // Each place is written by its own task only, and read by no one
-    // before the reading has finished.
-    m_reading = QtConcurrent::map(m_pictures, [stretchSize](FlagPicture& picture) {
-        try {
-            if (stretchSize) {
-                picture.image =
-                    vexilo::loadStretchedPicture(picture.file, stretchSize, &picture.size);
-            } else {
-                picture.image = vexilo::loadPictureFile(picture.file);
-                picture.size = picture.image.size();
+    // One task reads them all, in order: the places are read by no one
+    // before it has finished.
+    m_reading = QtConcurrent::run([this, stretchSize] {
+        for (FlagPicture& picture : m_pictures) {
+            try {
+                if (stretchSize) {
+                    picture.image =
+                        vexilo::loadStretchedPicture(picture.file, stretchSize, &picture.size);
+                } else {
+                    picture.image = vexilo::loadPictureFile(picture.file);
+                    picture.size = picture.image.size();
+                }
+            } catch (const vexilo::PictureError& failure) {
+                picture.error = failure.message();
             }
-        } catch (const vexilo::PictureError& failure) {
-            picture.error = failure.message();
         }
     });
 }

@@ -71,7 +71,10 @@ inline constexpr QSize StandardPictureSize{345, 241};
 // Reading takes a good part of the start-up, so it runs on Qt's thread
 // pool (QtConcurrent) from the moment the object is made, while the window
 // builds its menus; the first question about the pictures waits for the
-// reading to end.
+// reading to end. One thread reads them all, one after the other: it is
+// done before the window is, and each further thread reading at the same
+// time would hold the memory of a picture at the size of its file (half a
+// megabyte) for itself, and cost more time to start than it saves.
 //
 // Given a stretch size (from a picture's size in its file to the size it is
 // first shown at), each reader stretches its pictures to it and keeps only

@@ -2,11 +2,10 @@
 
 #include "systemerror.h"
 #include "systemfile.h"
+#include "wholefile.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <cerrno>
 
@@ -41,39 +40,18 @@ const QString PaintFailure = QStringLiteral("nie udało się narysować strony")
 
 QString writePdf(const Document& document, const QString& file) {
     // The whole document is made in memory first, so that a page that
-    // cannot be painted touches no file, and the file is written in one go,
-    // unbuffered, so that a failed write leaves the system's reason in
-    // errno.
+    // cannot be painted touches no file.
     QByteArray pdf;
     if (!makePdf(document, pdf))
         return PaintFailure;
 
-    // The file is written aside and put in place whole; when that fails,
-    // what was written aside is removed before the reason is returned, so
-    // the space it took is free again before anyone is told.
     // Windows would hand the bytes to a device (or wait on one): NUL.pdf,
     // CON.pdf.
     if (vexilo::isDeviceName(file))
         return vexilo::deviceNameText();
-    const QFileInfo existing(file);
-    if (existing.isDir())
-        return vexilo::systemErrorText(EISDIR);
-    if (existing.exists() && !existing.isWritable())
-        return vexilo::systemErrorText(EACCES);
-    QSaveFile out(file);
-    errno = 0;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fileFailure(errno);
-    errno = 0;
-    if (out.write(pdf) != pdf.size()) {
-        const int error = errno;
-        out.cancelWriting();
-        return fileFailure(error);
-    }
-    errno = 0;
-    if (!out.commit())
-        return fileFailure(errno);
-    return {};
+    // Written aside and put in place whole; a link the user chose as the
+    // file is written through, as a PDF's reader expects.
+    return vexilo::writeWholeFile(file, pdf, vexilo::Links::Follow);
 }
 
 QString writePdf(const Document& document, int descriptor) {

@@ -1,5 +1,6 @@
 #include "documentoutput.h"
 
+#include "counted.h"
 #include "documents.h"
 #include "events.h"
 #include "messages.h"
@@ -22,11 +23,7 @@ constexpr int StatusMessageMs = 5000;
 
 // "1 stronę", "2 strony", "5 stron", "22 strony", as in "dokument ma tylko ...".
 QString pageCountText(int n) {
-    const int tens = n % 100;
-    const char* word = n == 1                                                   ? "stronę"
-                       : n % 10 >= 2 && n % 10 <= 4 && (tens < 12 || tens > 14) ? "strony"
-                                                                                : "stron";
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(word));
+    return vexilo::counted(n, "stronę", "strony", "stron");
 }
 
 } // namespace
@@ -80,8 +77,8 @@ bool DocumentOutput::save(const Document& document, const QString& file) {
         return true;
     }
     qCDebug(lcEvents, "pdf failed %s", qUtf8Printable(file));
-    vexilo::showErrorReport(QStringLiteral("Nie udało się zapisać pliku %1: %2.")
-                                .arg(QDir::toNativeSeparators(file), reason));
+    vexilo::showErrorTitledProgram(QStringLiteral("Nie udało się zapisać pliku %1: %2.")
+                                       .arg(QDir::toNativeSeparators(file), reason));
     return false;
 }
 
@@ -123,7 +120,7 @@ bool DocumentOutput::rangeFits(const QPagedPaintDevice& device, const Document& 
     const int pages = document.pageCount(device);
     if (range.first <= pages)
         return true;
-    vexilo::showErrorReport(
+    vexilo::showErrorTitledProgram(
         QStringLiteral("Nie można wydrukować %1 od strony %2: dokument ma tylko %3.")
             .arg(what)
             .arg(range.first)
@@ -137,7 +134,7 @@ bool DocumentOutput::printDocument(QPagedPaintDevice& device, const Document& do
     // its state; one that could not be opened takes no page at all.
     const auto* printer = dynamic_cast<const QPrinter*>(&device);
     if (!document.paint(device) || (printer && printer->printerState() == QPrinter::Error)) {
-        vexilo::showErrorReport(
+        vexilo::showErrorTitledProgram(
             printer && !printer->printerName().isEmpty()
                 ? QStringLiteral("Nie udało się wydrukować %1: drukarka %2 nie przyjęła "
                                  "dokumentu.")

@@ -56,7 +56,7 @@ bool MaterialsOutput::prepare(Material material, DrawnTest& test) {
     if (missing.isEmpty())
         return true;
     const QString what = QString::fromUtf16(textsOf(material).what);
-    vexilo::showErrorReport(
+    vexilo::showErrorTitledProgram(
         missing.size() == 1
             ? QStringLiteral("Nie można przygotować %1: nie da się odczytać obrazka %2.")
                   .arg(what, QDir::toNativeSeparators(m_pictures.at(missing.first()).file))

@@ -5,7 +5,6 @@
 #include "systemerror.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -14,15 +13,24 @@
 
 namespace learnflag {
 
-QStringList reportFiles(const QStringList& filesOrFolders, QList<UnreadableFile>* unreadable) {
-    QStringList files;
-    const auto add = [&](const QString& file) {
+namespace {
+
+struct Source {
+    QString file;
+    // Found in a folder: one of the folder's own files, a link among them
+    // not read. A file named itself may be a link to a progress file.
+    bool inFolder = false;
+};
+
+QList<Source> sourcesOf(const QStringList& filesOrFolders, QList<UnreadableFile>* unreadable) {
+    QList<Source> files;
+    const auto add = [&](const QString& file, bool inFolder) {
         const QString path = QFileInfo(file).absoluteFilePath();
-        for (const QString& present : std::as_const(files)) {
-            if (QFileInfo(present).absoluteFilePath() == path)
+        for (const Source& present : std::as_const(files)) {
+            if (QFileInfo(present.file).absoluteFilePath() == path)
                 return;
         }
-        files.append(file);
+        files.append({file, inFolder});
     };
     for (const QString& name : filesOrFolders) {
         const QFileInfo info(name);
@@ -32,35 +40,39 @@ QStringList reportFiles(const QStringList& filesOrFolders, QList<UnreadableFile>
                 unreadable->append({name, vexilo::systemErrorText(EACCES)});
                 continue;
             }
+            // The FIFOs, devices and links among them too: named, not
+            // passed over.
             for (const QString& entry :
-                 dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
-                add(dir.filePath(entry));
+                 dir.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::System, QDir::Name))
+                add(dir.filePath(entry), true);
         } else {
-            add(name);
+            add(name, false);
         }
     }
     return files;
 }
 
+} // namespace
+
+QStringList reportFiles(const QStringList& filesOrFolders, QList<UnreadableFile>* unreadable) {
+    QStringList files;
+    for (const Source& source : sourcesOf(filesOrFolders, unreadable))
+        files.append(source.file);
+    return files;
+}
+
 ClassReport makeClassReport(const QStringList& filesOrFolders, QDate today) {
     QList<UnreadableFile> unreadable;
-    const QStringList files = reportFiles(filesOrFolders, &unreadable);
     QList<Progress> read;
     QStringList readFiles;
-    for (const QString& file : files) {
-        QFile in(file);
-        errno = 0;
-        if (!in.open(QIODevice::ReadOnly)) {
-            unreadable.append({file, vexilo::systemErrorText(errno ? errno : EIO)});
+    for (const Source& source : sourcesOf(filesOrFolders, &unreadable)) {
+        ProgressFileReading reading = readProgressFile(source.file, !source.inFolder);
+        if (reading.status != ProgressFileReading::Status::Read) {
+            unreadable.append({source.file, reading.problem});
             continue;
         }
-        const ProgressReading reading = readProgress(in.readAll());
-        if (reading.status != ProgressStatus::Read) {
-            unreadable.append({file, reading.problem});
-            continue;
-        }
-        read.append(reading.progress);
-        readFiles.append(file);
+        read.append(std::move(reading.progress));
+        readFiles.append(source.file);
     }
     ClassReport report = makeClassReport(read, readFiles, today);
     report.unreadable = unreadable;
@@ -73,7 +85,7 @@ ClassReport makeClassReport(const QList<Progress>& progress, const QStringList& 
     report.date = today;
     for (int k = 1; k <= vexilo::FlagCount; ++k)
         report.flags.append({k, flagName(k)});
-    std::map<std::pair<int, int>, int> pairs;
+    std::map<std::pair<int, int>, qint64> pairs;
     for (qsizetype i = 0; i < progress.size(); ++i) {
         const Progress& learner = progress[i];
         LearnerSummary summary;

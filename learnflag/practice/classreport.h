@@ -18,8 +18,8 @@ struct LearnerSummary {
     // The flags in boxes 4 and 5, in chart order: the ones the learner
     // knows.
     QStringList known;
-    int answers = 0;
-    int right = 0;
+    qint64 answers = 0;
+    qint64 right = 0;
     QDate lastPractice; // invalid when the learner has not practised
 };
 
@@ -28,8 +28,8 @@ struct FlagSummary {
     QString name;
     int known = 0;    // learners with the flag in box 4 or 5
     int learners = 0; // learners who have been asked it
-    int right = 0;
-    int wrong = 0;
+    qint64 right = 0;
+    qint64 wrong = 0;
 };
 
 // A pair of flags the class confuses, either way round, and how often; the
@@ -37,7 +37,7 @@ struct FlagSummary {
 struct ConfusedPair {
     QString first;
     QString second;
-    int count = 0;
+    qint64 count = 0;
 
     friend bool operator==(const ConfusedPair&, const ConfusedPair&) = default;
 };

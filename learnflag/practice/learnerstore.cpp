@@ -1,20 +1,29 @@
 #include "learnerstore.h"
 
 #include "systemerror.h"
+#include "wholefile.h"
 
 #include <QCollator>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QLockFile>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QThread>
 
 #include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace learnflag {
 
@@ -23,8 +32,11 @@ namespace {
 // The readable part of a file's name: at most this many characters of the
 // learner's name.
 constexpr int ReadablePartLength = 40;
-// How long a window waits for another one writing the same learner's file.
-constexpr int LockWait = 10000;
+// The largest ostatni-uczen.txt read: a name of some thousand characters.
+constexpr qint64 MaxLastLearnerSize = 64 * 1024;
+// A lock file younger than this may be one another window has just made
+// and not yet taken hold of: it is not taken for abandoned.
+constexpr qint64 FreshLockAge = 200;
 const QString LastLearnerFile = QStringLiteral("ostatni-uczen.txt");
 const QString Suffix = QStringLiteral(".json");
 
@@ -57,60 +69,85 @@ QString shown(const QString& file) {
 
 // Reads a file as progress. status New when there is no file.
 LearnerStore::Result readFile(const QString& file) {
+    using Status = LearnerStore::Status;
     LearnerStore::Result result;
     result.file = file;
-    QFile in(file);
-    if (!in.exists()) {
-        result.status = LearnerStore::Status::New;
-        return result;
-    }
-    errno = 0;
-    if (!in.open(QIODevice::ReadOnly)) {
-        result.status = LearnerStore::Status::Unreadable;
-        result.message = QStringLiteral("Nie można odczytać pliku postępów %1: %2.")
-                             .arg(shown(file), vexilo::systemErrorText(errno ? errno : EIO));
-        return result;
-    }
-    const QByteArray data = in.readAll();
-    const ProgressReading reading = readProgress(data);
+    ProgressFileReading reading = readProgressFile(file, false);
+    result.digest = reading.digest;
     switch (reading.status) {
-    case ProgressStatus::Read:
-        result.status = LearnerStore::Status::Read;
-        result.progress = reading.progress;
+    case ProgressFileReading::Status::Read:
+        result.status = Status::Read;
+        result.progress = std::move(reading.progress);
         return result;
-    case ProgressStatus::Damaged:
-        result.status = LearnerStore::Status::Damaged;
+    case ProgressFileReading::Status::Missing:
+        result.status = Status::New;
+        return result;
+    case ProgressFileReading::Status::Damaged:
+        result.status = Status::Damaged;
         result.message = QStringLiteral("Plik postępów %1 jest uszkodzony (%2).");
         break;
-    case ProgressStatus::Foreign:
-        result.status = LearnerStore::Status::Foreign;
+    case ProgressFileReading::Status::Foreign:
+        result.status = Status::Foreign;
         result.message = QStringLiteral("Plik %1 nie jest plikiem postępów (%2).");
         break;
-    case ProgressStatus::Newer:
-        result.status = LearnerStore::Status::Newer;
+    case ProgressFileReading::Status::Newer:
+        result.status = Status::Newer;
         result.message = QStringLiteral("Pliku postępów %1 nie można odczytać: %2.");
+        break;
+    case ProgressFileReading::Status::NotRegular:
+        result.status = Status::NotAFile;
+        result.message =
+            QStringLiteral("Pliku postępów %1 nie można odczytać: %2. Zostawiono go bez zmian.");
+        break;
+    case ProgressFileReading::Status::Failed:
+        result.status = Status::Unreadable;
+        result.message = QStringLiteral("Nie można odczytać pliku postępów %1: %2.");
         break;
     }
     result.message = result.message.arg(shown(file), reading.problem);
     return result;
 }
 
-// Writes data to file whole; the reason in Polish when it could not.
-QString writeWhole(const QString& file, const QByteArray& data) {
-    QSaveFile out(file);
-    errno = 0;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return vexilo::systemErrorText(errno ? errno : EIO);
-    errno = 0;
-    if (out.write(data) != data.size()) {
-        const int error = errno;
-        out.cancelWriting();
-        return vexilo::systemErrorText(error ? error : EIO);
+// QSaveFile writes beside the file, "<file>.XXXXXX", and puts that in place;
+// a window killed meanwhile leaves it. Removed while the file's lock is held.
+void removeLeftovers(const QString& file) {
+    const QFileInfo info(file);
+    const QString name = info.fileName();
+    static const QRegularExpression tail(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+    const QDir dir = info.dir();
+    for (const QString& entry : dir.entryList({name + QStringLiteral(".??????")},
+                                              QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString path = dir.filePath(entry);
+        if (tail.match(entry.mid(name.size())).hasMatch() &&
+            vexilo::nonRegularKind(path, vexilo::Links::Refuse).isEmpty())
+            QFile::remove(path);
     }
-    errno = 0;
-    if (!out.commit())
-        return vexilo::systemErrorText(errno ? errno : EIO);
-    return {};
+}
+
+// Removes a lock file that no window holds. A QLockFile holds flock() on
+// its file for as long as it holds the lock, and a process that ends, even
+// by SIGKILL, lets go of it: a lock file that can be locked so is
+// abandoned, whatever it holds (nothing, when the window was killed while
+// it made it) and whoever it names. True when it was removed.
+bool removeAbandonedLock(const QString& lockFile) {
+    const QByteArray path = QFile::encodeName(lockFile);
+    struct stat before {};
+    if (::lstat(path.constData(), &before) != 0 || !S_ISREG(before.st_mode))
+        return false;
+    const qint64 age = QFileInfo(lockFile).lastModified().msecsTo(QDateTime::currentDateTime());
+    if (age >= 0 && age < FreshLockAge)
+        return false;
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    bool removed = false;
+    struct stat held {};
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ::fstat(descriptor, &held) == 0 &&
+        ::lstat(path.constData(), &before) == 0 && held.st_ino == before.st_ino &&
+        held.st_dev == before.st_dev)
+        removed = ::unlink(path.constData()) == 0;
+    ::close(descriptor);
+    return removed;
 }
 
 // Why a file's lock could not be taken, in Polish. QLockFile tells a lock
@@ -131,6 +168,36 @@ QString lockFailure(const QLockFile& lock, const QString& folder) {
     return QStringLiteral("nie można założyć blokady pliku");
 }
 
+// Takes the lock of a learner's file, waiting up to wait milliseconds for
+// another window that holds it. Empty on success; else the reason, in
+// Polish, and *busy when another window holds it still.
+QString takeLock(QLockFile& lock, const QString& lockFile, const QString& folder, int wait,
+                 bool* busy) {
+    *busy = false;
+    // Qt's stale-lock time would take a lock held longer than it away from
+    // a live window; whether a lock is abandoned is told by its flock().
+    lock.setStaleLockTime(0);
+    QElapsedTimer waited;
+    waited.start();
+    for (int round = 0;; ++round) {
+        const QString kind = vexilo::nonRegularKind(lockFile, vexilo::Links::Refuse);
+        if (!kind.isEmpty())
+            return QStringLiteral("w miejscu blokady %1 jest %2, nie plik")
+                .arg(shown(lockFile), kind);
+        if (lock.tryLock(0))
+            return {};
+        if (lock.error() != QLockFile::LockFailedError)
+            return lockFailure(lock, folder);
+        if (removeAbandonedLock(lockFile))
+            continue;
+        if (waited.elapsed() >= wait) {
+            *busy = true;
+            return lockFailure(lock, folder);
+        }
+        QThread::msleep(round < 10 ? 2 : 20);
+    }
+}
+
 } // namespace
 
 LearnerStore::LearnerStore(QString folder)
@@ -146,7 +213,12 @@ LearnerStore LearnerStore::forUser() {
 }
 
 QString LearnerStore::normalisedName(const QString& name) {
-    return name.normalized(QString::NormalizationForm_C).trimmed();
+    QString normalised = name.normalized(QString::NormalizationForm_C);
+    for (QChar& c : normalised) {
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f))
+            c = QLatin1Char(' ');
+    }
+    return normalised.trimmed();
 }
 
 QString LearnerStore::fileFor(const QString& learner) const {
@@ -165,7 +237,8 @@ QStringList LearnerStore::learners() const {
     QStringList names;
     const QDir dir(m_folder);
     for (const QString& entry :
-         dir.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Readable, QDir::Name)) {
+         dir.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::System | QDir::NoSymLinks,
+                       QDir::Name)) {
         const Result result = readFile(dir.filePath(entry));
         if (result.status == Status::Read && !names.contains(result.progress.learner))
             names.append(result.progress.learner);
@@ -176,17 +249,18 @@ QStringList LearnerStore::learners() const {
 }
 
 QString LearnerStore::lastLearner() const {
-    QFile in(QDir(m_folder).filePath(LastLearnerFile));
-    if (!in.open(QIODevice::ReadOnly))
+    const vexilo::WholeFile read = vexilo::readWholeFile(QDir(m_folder).filePath(LastLearnerFile),
+                                                         MaxLastLearnerSize, vexilo::Links::Refuse);
+    if (read.status != vexilo::WholeFile::Status::Read)
         return {};
-    return normalisedName(QString::fromUtf8(in.readAll()));
+    return normalisedName(QString::fromUtf8(read.data));
 }
 
 bool LearnerStore::setLastLearner(const QString& learner) const {
     if (!QDir().mkpath(m_folder))
         return false;
-    return writeWhole(QDir(m_folder).filePath(LastLearnerFile),
-                      normalisedName(learner).toUtf8() + '\n')
+    return vexilo::writeWholeFile(QDir(m_folder).filePath(LastLearnerFile),
+                                  normalisedName(learner).toUtf8() + '\n', vexilo::Links::Refuse)
         .isEmpty();
 }
 
@@ -213,17 +287,26 @@ LearnerStore::Result LearnerStore::update(const QString& learner, Change change)
         return failed(m_folder, vexilo::systemErrorText(errno ? errno : EACCES));
     const QString file = fileFor(name);
     QLockFile lock(file + QStringLiteral(".lock"));
-    if (!lock.tryLock(LockWait))
-        return failed(file, lockFailure(lock, m_folder));
+    bool busy = false;
+    const QString locked = takeLock(lock, lock.fileName(), m_folder, m_lockWait, &busy);
+    if (!locked.isEmpty()) {
+        Result result = failed(file, locked);
+        if (busy)
+            result.status = Status::Busy;
+        return result;
+    }
     Result result = readFile(file);
     if (!result.ok())
         return result;
     if (result.status == Status::New)
         result.progress.learner = name;
     change(result.progress);
-    const QString reason = writeWhole(file, writeProgress(result.progress));
+    removeLeftovers(file);
+    const QByteArray data = writeProgress(result.progress);
+    const QString reason = vexilo::writeWholeFile(file, data, vexilo::Links::Refuse);
     if (!reason.isEmpty())
         return failed(file, reason);
+    result.digest = QCryptographicHash::hash(data, QCryptographicHash::Sha256);
     result.status = Status::Read;
     return result;
 }
@@ -239,35 +322,58 @@ LearnerStore::Result LearnerStore::recordSeries(const QString& learner,
     return update(learner, [&](Progress& progress) { progress.series.append(series); });
 }
 
-LearnerStore::Result LearnerStore::startAfresh(const QString& learner) const {
+LearnerStore::Result LearnerStore::startAfresh(const QString& learner,
+                                               const QByteArray& seen) const {
     const QString name = normalisedName(learner);
     const QString file = fileFor(name);
     Result result;
     result.file = file;
     result.progress.learner = name;
     result.status = Status::New;
-    if (!QFileInfo::exists(file))
-        return result;
-    QLockFile lock(file + QStringLiteral(".lock"));
-    if (!lock.tryLock(LockWait)) {
+    const auto failed = [&](const QString& reason) {
         result.status = Status::Failed;
         result.message =
-            QStringLiteral("Nie udało się odłożyć pliku postępów %1: plik jest zajęty przez "
-                           "inne okno programu.")
-                .arg(shown(file));
+            QStringLiteral("Nie udało się odłożyć pliku postępów %1: %2.").arg(shown(file), reason);
         return result;
+    };
+    QLockFile lock(file + QStringLiteral(".lock"));
+    bool busy = false;
+    const QString locked = takeLock(lock, lock.fileName(), m_folder, m_lockWait, &busy);
+    if (!locked.isEmpty())
+        return failed(locked);
+    // Decided under the lock: the file is still the one the learner was
+    // told of, or nothing is set aside.
+    const Result present = readFile(file);
+    switch (present.status) {
+    case Status::New:
+        result.message = QStringLiteral("Plik postępów %1 odłożyło już inne okno programu; "
+                                        "zaczynasz od nowa.")
+                             .arg(shown(file));
+        return result;
+    case Status::Read:
+        result = present;
+        result.message = QStringLiteral("Inne okno programu zapisało już w pliku %1 nowe "
+                                        "postępy; niczego nie odłożono.")
+                             .arg(shown(file));
+        return result;
+    case Status::NotAFile:
+    case Status::Unreadable:
+        result.status = Status::Failed;
+        result.message = present.message;
+        return result;
+    default:
+        break;
     }
+    if (present.digest != seen)
+        return failed(
+            QStringLiteral("plik zmienił się, odkąd go sprawdzono; niczego nie odłożono"));
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = file + QStringLiteral(".odlozony-") + stamp;
-    for (int n = 2; QFileInfo::exists(aside); ++n)
+    for (int n = 2; QFileInfo(aside).exists() || QFileInfo(aside).isSymLink(); ++n)
         aside = file + QStringLiteral(".odlozony-%1-%2").arg(stamp).arg(n);
     errno = 0;
-    if (!QFile::rename(file, aside)) {
-        result.status = Status::Failed;
-        result.message = QStringLiteral("Nie udało się odłożyć pliku postępów %1: %2.")
-                             .arg(shown(file), vexilo::systemErrorText(errno ? errno : EACCES));
-        return result;
-    }
+    if (std::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) != 0)
+        return failed(vexilo::systemErrorText(errno ? errno : EACCES));
     result.message =
         QStringLiteral("Dotychczasowy plik postępów odłożono jako %1.").arg(shown(aside));
     return result;

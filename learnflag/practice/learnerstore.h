@@ -27,6 +27,11 @@ namespace learnflag {
 // A file that cannot be read as this learner's progress (damaged, not
 // ours, of a newer version) is never written over; the learner can only
 // start afresh by asking, which sets the old file aside under a new name.
+//
+// Only the folder's own regular files are read or written: a link, a
+// folder, a FIFO or a device where a learner's file, its lock or
+// ostatni-uczen.txt goes is named and left alone. A lock that no window
+// holds any more (one killed, empty or not) is taken over at once.
 class LearnerStore {
 public:
     explicit LearnerStore(QString folder);
@@ -36,7 +41,14 @@ public:
 
     const QString& folder() const { return m_folder; }
 
-    // A name as the store keeps it: trimmed, in Unicode's composed form.
+    // How long a write waits for another window holding the learner's
+    // file, in milliseconds: 10 seconds unless told otherwise. A window
+    // sets 0 and tries again later on Status::Busy, so that it never
+    // freezes.
+    void setLockWait(int milliseconds) { m_lockWait = milliseconds; }
+
+    // A name as the store keeps it: control characters (a tab, a line
+    // break) as blanks, trimmed, in Unicode's composed form.
     static QString normalisedName(const QString& name);
     // The file of a learner (an absolute path), whether it exists or not.
     // Looks into the folder: a file of that name holding another learner
@@ -58,7 +70,9 @@ public:
         Foreign,
         Newer,
         Unreadable, // the file could not be read at all (permissions, ...)
+        NotAFile,   // a link, a folder, a FIFO, a device in the file's place
         Failed,     // a file could not be written (recordAnswer() & co.)
+        Busy,       // another window holds the file's lock: nothing written
     };
     struct Result {
         Status status = Status::Read;
@@ -67,6 +81,9 @@ public:
         // Anything but Read and New: what happened, in Polish, naming the
         // file; what the window shows.
         QString message;
+        // Of the bytes the file held as it was read (Read, Damaged, Foreign,
+        // Newer): what startAfresh() is given to set aside.
+        QByteArray digest;
 
         bool ok() const { return status == Status::Read || status == Status::New; }
     };
@@ -81,14 +98,20 @@ public:
     // the same way.
     Result recordSeries(const QString& learner, const SeriesRecord& series) const;
     // Starts afresh: sets the learner's present file aside under a new name
-    // (said in the message) and leaves the learner with no file. Status New
-    // on success, Failed when it could not be set aside.
-    Result startAfresh(const QString& learner) const;
+    // (said in the message) and leaves the learner with no file. seen is
+    // the digest of the file as the learner was told of it (load()): under
+    // the file's lock it is checked again, and a file that changed
+    // meanwhile is not set aside. Status New on success (also when another
+    // window has set it aside already, said in the message); Read, with
+    // the progress, when another window has written a healthy file since;
+    // Failed when it could not be set aside or had changed otherwise.
+    Result startAfresh(const QString& learner, const QByteArray& seen) const;
 
 private:
     template <typename Change> Result update(const QString& learner, Change change) const;
 
     QString m_folder;
+    int m_lockWait = 10000;
 };
 
 } // namespace learnflag

@@ -19,8 +19,8 @@ int Progress::box(int k) const {
     return it == flags.cend() ? NewBox : it->box;
 }
 
-int Progress::answers() const {
-    int sum = 0;
+qint64 Progress::answers() const {
+    qint64 sum = 0;
     for (const FlagProgress& flag : flags)
         sum += flag.answers();
     return sum;
@@ -55,16 +55,25 @@ int placeOfFlag(const QString& name) {
     return 0;
 }
 
+namespace {
+
+void count(int& counter) {
+    if (counter < MaxCount)
+        ++counter;
+}
+
+} // namespace
+
 void recordAnswer(Progress& progress, const Answer& answer, QDate today) {
     FlagProgress& flag = progress.flags[flagName(answer.asked)];
     if (answer.right()) {
-        ++flag.right;
+        count(flag.right);
         // A new flag counts as in box 1; box 5 is as high as it goes.
         flag.box = std::clamp(flag.box, FirstBox, TopBox - 1) + 1;
     } else {
-        ++flag.wrong;
+        count(flag.wrong);
         flag.box = FirstBox;
-        ++flag.confusions[flagName(answer.answered)];
+        count(flag.confusions[flagName(answer.answered)]);
     }
     flag.due = today.addDays(intervalOfBox(flag.box));
 }

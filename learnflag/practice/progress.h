@@ -28,6 +28,12 @@ inline constexpr int TopBox = 5;
 // is due again at the next series, even on the same day.
 inline constexpr std::array<int, TopBox> BoxIntervals = {0, 1, 3, 7, 14};
 
+// The most a count in a learner's progress holds (right and wrong answers
+// of a flag, its confusions, a series' questions): a million answers to one
+// flag is more than a learner gives in a lifetime. A count stops there, and
+// a file with a larger one is damaged. Sums of counts are 64-bit.
+inline constexpr int MaxCount = 1000000;
+
 // The interval of box b, 1..TopBox.
 int intervalOfBox(int box);
 
@@ -43,7 +49,7 @@ struct FlagProgress {
     // know, written back as they were.
     QJsonObject unknownKeys;
 
-    int answers() const { return right + wrong; }
+    qint64 answers() const { return qint64(right) + wrong; }
     friend bool operator==(const FlagProgress&, const FlagProgress&) = default;
 };
 
@@ -70,7 +76,7 @@ struct Progress {
     // Place k's box; NewBox for a new flag.
     int box(int k) const;
     // The answers given, right and wrong, over all flags.
-    int answers() const;
+    qint64 answers() const;
     // The last day the learner practised: the latest series' day. Without
     // a series (a window that ended before its first series did), the day
     // of the latest answer, which a flag's due day less its box's interval

@@ -13,7 +13,7 @@ namespace vexilo {
 
 namespace {
 
-// While a mouse button is held as the main window takes the focus, the
+// While a mouse button is held as the round window takes the focus, the
 // press it belongs to may still be on its way: asked again this often.
 constexpr int ButtonHeldRetryMs = 10;
 
@@ -43,12 +43,12 @@ void ActivationTracker::addWindow(QWidget* window) {
         m_windows.append(window);
 }
 
-void ActivationTracker::setMainWindow(QWidget* window, std::function<void()> onActivate) {
+void ActivationTracker::setRoundWindow(QWidget* window, std::function<void()> onActivate) {
     addWindow(window);
-    // An activation still waiting belonged to the main window before.
+    // An activation still waiting belonged to the round window before.
     dropPendingActivation();
     m_keep = nullptr;
-    m_main = window;
+    m_round = window;
     m_onActivate = std::move(onActivate);
 }
 
@@ -68,7 +68,7 @@ QWidget* ActivationTracker::ownWindowOf(const QWindow* window) const {
 }
 
 bool ActivationTracker::isAnswerControl(QWidget* widget) const {
-    for (QWidget* w = widget; w && w != m_main; w = w->parentWidget())
+    for (QWidget* w = widget; w && w != m_round; w = w->parentWidget())
         for (const QPointer<QWidget>& control : m_answerControls)
             if (control == w)
                 return w->isVisible() && w->isEnabled();
@@ -83,13 +83,13 @@ void ActivationTracker::activate(QWidget* window) {
 void ActivationTracker::pressInto(QWidget* window) {
     if (window != m_active)
         activate(window);
-    if (window != m_main)
+    if (window != m_round)
         return;
     m_keep = nullptr;
     if (m_pending)
         runPendingActivation();
-    else if (m_focused != m_main)
-        windowTakesFocus(m_main);
+    else if (m_focused != m_round)
+        windowTakesFocus(m_round);
 }
 
 void ActivationTracker::buttonPressed(QWidget* button) {
@@ -113,7 +113,7 @@ void ActivationTracker::focusWindowChanged(QWindow* window) {
     if (!own)
         return;
     if (m_keep) {
-        if (own == m_main && m_keep->isVisible()) {
+        if (own == m_round && m_keep->isVisible()) {
             // Given for a press that was held back, maybe late (window
             // managers differ): back to the window that keeps the focus.
             m_keep->raise();
@@ -130,7 +130,7 @@ void ActivationTracker::focusWindowChanged(QWindow* window) {
         runPendingActivation(); // the focus moves on before the input came
     QWidget* before = m_focused;
     m_focused = own;
-    if (own != m_main || !m_onActivate)
+    if (own != m_round || !m_onActivate)
         return;
     if (!before) {
         m_onActivate(); // start-up
@@ -148,14 +148,14 @@ void ActivationTracker::windowTakesFocus(QWidget* window) {
     if (window == m_focused)
         return;
     m_focused = window;
-    if (window == m_main && m_onActivate)
+    if (window == m_round && m_onActivate)
         m_onActivate();
 }
 
 quint32 ActivationTracker::startRoundTrip() {
     const quint32 serial = ++m_serial;
     const inputorder::Note note =
-        inputorder::send(m_main ? m_main->windowHandle() : nullptr, serial);
+        inputorder::send(m_round ? m_round->windowHandle() : nullptr, serial);
     m_buttonHeld = note.buttonHeld;
     if (!note.sent) {
         // Events the program has posted to itself come first.
@@ -177,7 +177,7 @@ void ActivationTracker::inputHandled(quint32 serial) {
     if (serial != m_pendingSerial || !m_pending)
         return;
     if (m_buttonHeld) {
-        // A press held on the main window that may yet be handed over, or
+        // A press held on the round window that may yet be handed over, or
         // one on its frame: asked again until the button is up.
         QTimer::singleShot(ButtonHeldRetryMs, this, [this, serial] {
             if (serial == m_pendingSerial && m_pending)
@@ -212,10 +212,10 @@ bool ActivationTracker::isProgramWindow(const QWidget* window) const {
 }
 
 void ActivationTracker::pressHeldBack(QWidget* window) {
-    if (!m_main || window != m_main)
+    if (!m_round || window != m_round)
         return;
     if (m_pending) {
-        // The window system gave the main window the focus for this press,
+        // The window system gave the round window the focus for this press,
         // unless the window it came from has closed (the first press closed
         // it): that activation stands.
         if (!m_pendingFrom || !m_pendingFrom->isVisible())
@@ -227,9 +227,9 @@ void ActivationTracker::pressHeldBack(QWidget* window) {
         return;
     }
     // The press may also come before the focus that the window system gives
-    // the main window for it.
+    // the round window for it.
     QWidget* keep = focusTarget();
-    if (keep && keep != m_main && keep->isVisible())
+    if (keep && keep != m_round && keep->isVisible())
         keepInFront(keep);
 }
 
@@ -251,7 +251,7 @@ bool ActivationTracker::eventFilter(QObject* watched, QEvent* event) {
         const bool left = mouse->button() == Qt::LeftButton;
         if (left)
             m_mousePressOn = widget;
-        if (!m_main || window != m_main)
+        if (!m_round || window != m_round)
             break;
         m_keep = nullptr;
         const bool onAnswer = left && isAnswerControl(widget);
@@ -261,13 +261,13 @@ bool ActivationTracker::eventFilter(QObject* watched, QEvent* event) {
                 dropPendingActivation();
             else
                 runPendingActivation();
-        } else if (m_focused != m_main) {
+        } else if (m_focused != m_round) {
             // The press comes before the focus it brings.
             if (onAnswer) {
-                m_focused = m_main;
-                m_wanted = m_main;
+                m_focused = m_round;
+                m_wanted = m_round;
             } else {
-                windowTakesFocus(m_main);
+                windowTakesFocus(m_round);
             }
         }
         break;
@@ -277,14 +277,14 @@ bool ActivationTracker::eventFilter(QObject* watched, QEvent* event) {
             m_mousePressOn = nullptr;
         break;
     case QEvent::KeyPress:
-        if (m_main && widget->window() == m_main) {
+        if (m_round && widget->window() == m_round) {
             m_keep = nullptr;
             runPendingActivation(); // the keyboard: the activation comes first
         }
         break;
     case QEvent::Hide:
-        if (widget == m_active && widget != m_main && m_main && m_main->isVisible())
-            activate(m_main);
+        if (widget == m_active && widget != m_round && m_round && m_round->isVisible())
+            activate(m_round);
         break;
     default:
         break;

@@ -12,15 +12,16 @@ class QWindow;
 
 namespace vexilo {
 
-// Which of the program's windows got the focus last, and when the main
-// window counts as activated: when it receives the focus while the
+// Which of the program's windows got the focus last, and when the round
+// window (the trainer's window its rounds are played in) counts as
+// activated: when it receives the focus while the
 // program's focused window (the last of its windows to have it; message
 // boxes and other applications do not count) is another of its windows or
-// none. A press into the main window counts as that focus, handled first;
+// none. A press into the round window counts as that focus, handled first;
 // a left press on an answer control that brings the focus is judged
 // against the round on screen instead. An activation by the focus waits
 // until the input that came before it has been handled (startRoundTrip()).
-// A window of the program hidden while active activates the main window
+// A window of the program hidden while active activates the round window
 // itself: without a window manager nothing else would.
 // docs/ARCHITECTURE.md, "The life of a round", tells the whole rule.
 class ActivationTracker final : public QObject, public QAbstractNativeEventFilter {
@@ -30,11 +31,11 @@ public:
     ~ActivationTracker() override;
 
     void addWindow(QWidget* window);
-    void setMainWindow(QWidget* window, std::function<void()> onActivate);
-    // A control of the main window that gives an answer when pressed.
+    void setRoundWindow(QWidget* window, std::function<void()> onActivate);
+    // A control of the round window that gives an answer when pressed.
     void addAnswerControl(QWidget* control);
 
-    QWidget* mainWindow() const { return m_main; }
+    QWidget* roundWindow() const { return m_round; }
     // Null when none of the program's windows has had the focus yet.
     QWidget* focusedWindow() const { return m_focused; }
 
@@ -44,8 +45,8 @@ public:
     void activate(QWidget* window);
     // A press into one of the program's windows by other means than the
     // mouse (a key, assistive technology) counts as a mouse press does
-    // elsewhere than on an answer control: into the main window while it
-    // is not the program's focused window, the main window's activation
+    // elsewhere than on an answer control: into the round window while it
+    // is not the program's focused window, the round window's activation
     // comes first. The window is also asked to take the focus, as a click
     // on it would give it.
     void pressInto(QWidget* window);
@@ -92,7 +93,7 @@ private:
 
     QList<QPointer<QWidget>> m_windows;
     QList<QPointer<QWidget>> m_answerControls;
-    QPointer<QWidget> m_main;
+    QPointer<QWidget> m_round;
     QPointer<QWidget> m_focused;
     QPointer<QWidget> m_active; // the window of ours that has the focus now
     QPointer<QWidget> m_wanted; // asked to take the focus, or the last to get it
@@ -109,7 +110,7 @@ private:
     bool m_buttonHeld = false;
 
     // The window that keeps the focus after a press held back, until
-    // a press or a key into the main window, or until it is hidden.
+    // a press or a key into the round window, or until it is hidden.
     QPointer<QWidget> m_keep;
 };
 

@@ -217,6 +217,14 @@ PlacedButton::PlacedButton(QWidget* parent, const QString& caption, int left, in
 
 namespace {
 
+// Where Qt keeps its own picture of the Cancel or OK glyph at this size
+// (16, 32 or 128 pixels).
+QString stockIconFile(StockIcon glyph, int size) {
+    return QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-%1-%2.png")
+        .arg(glyph == StockIcon::Cancel ? QLatin1String("cancel") : QLatin1String("ok"))
+        .arg(size);
+}
+
 // The cross and the tick are Qt's own pictures, the ones its styles show
 // where the desktop's icon theme has none, taken straight from Qt's
 // resources: so they look the same on every desktop, like the drawn help
@@ -243,12 +251,6 @@ StockIconButton::StockIconButton(QWidget* parent, StockIcon glyph, const QString
     : PlacedButton(parent, caption, left, top, width, height)
     , m_stockIcon(glyph) {
     setIcon(stockGlyph(glyph, this));
-}
-
-QString stockIconFile(StockIcon glyph, int size) {
-    return QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-%1-%2.png")
-        .arg(glyph == StockIcon::Cancel ? QLatin1String("cancel") : QLatin1String("ok"))
-        .arg(size);
 }
 
 } // namespace vexilo

@@ -127,9 +127,4 @@ private:
     StockIcon m_stockIcon;
 };
 
-// Where Qt keeps its own picture of the Cancel or OK glyph at this size
-// (16, 32 or 128 pixels), which a StockIconButton shows; the Help glyph is
-// drawn (helpGlyph()).
-QString stockIconFile(StockIcon glyph, int size);
-
 } // namespace vexilo

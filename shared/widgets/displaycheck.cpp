@@ -131,15 +131,18 @@ QByteArray chosenPlatform(int argc, char* argv[], QByteArray& source) {
     return qgetenv("QT_QPA_PLATFORM");
 }
 
-void reportNoDisplay(const char* argv0, const QByteArray& why) {
-    const QByteArray program = programName(argv0, "vexilo");
-    std::fprintf(stderr, "%s: potrzebuje pulpitu graficznego, ale %s\n", program.constData(),
-                 why.constData());
+void reportNoDisplay(const char* argv0, const QByteArray& why, QByteArray* problem) {
+    const QByteArray line =
+        programName(argv0, "vexilo") + ": potrzebuje pulpitu graficznego, ale " + why;
+    if (problem)
+        *problem = line;
+    else
+        std::fprintf(stderr, "%s\n", line.constData());
 }
 
 } // namespace
 
-bool chooseWindowSystem(int argc, char* argv[]) {
+bool chooseWindowSystem(int argc, char* argv[], QByteArray* problem) {
     const char* argv0 = argc > 0 ? argv[0] : nullptr;
     QByteArray source;
     const QByteArray chosen = chosenPlatform(argc, argv, source).trimmed();
@@ -169,7 +172,7 @@ bool chooseWindowSystem(int argc, char* argv[]) {
             return true;
         const QByteArray choice =
             source == "-platform" ? "-platform " + chosen : source + "=\"" + chosen + '"';
-        reportNoDisplay(argv0, "nie można użyć " + choice + ": " + problems.join(" i "));
+        reportNoDisplay(argv0, "nie można użyć " + choice + ": " + problems.join(" i "), problem);
         return false;
     }
 
@@ -183,9 +186,9 @@ bool chooseWindowSystem(int argc, char* argv[]) {
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
-        reportNoDisplay(argv0, "nie ustawiono ani DISPLAY, ani WAYLAND_DISPLAY");
+        reportNoDisplay(argv0, "nie ustawiono ani DISPLAY, ani WAYLAND_DISPLAY", problem);
     else
-        reportNoDisplay(argv0, xProblem() + " i " + waylandProblem());
+        reportNoDisplay(argv0, xProblem() + " i " + waylandProblem(), problem);
     return false;
 }
 

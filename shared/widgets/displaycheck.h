@@ -1,5 +1,7 @@
 #pragma once
 
+class QByteArray;
+
 namespace vexilo {
 
 // Chooses Qt's window system before the QApplication is made, and finds a
@@ -19,7 +21,8 @@ namespace vexilo {
 // - Otherwise there is no display: prints one line on stderr, in Polish,
 //   "<program>: potrzebuje pulpitu graficznego, ale ..." naming the
 //   variables it looked at, and returns false; main() then ends with
-//   status 1.
+//   status 1. Given `problem`, the line goes there instead, without its
+//   newline, for the program to say.
 //
 // Sets QT_QPA_PLATFORM for the QApplication when it chooses.
 //
@@ -27,7 +30,7 @@ namespace vexilo {
 // releaseDisplayCheck(), which initPlatform() calls once the QApplication
 // has its own: an X server without other clients would otherwise reset
 // itself in between, and the program wait for that.
-bool chooseWindowSystem(int argc, char* argv[]);
+bool chooseWindowSystem(int argc, char* argv[], QByteArray* problem = nullptr);
 
 // Closes the connection chooseWindowSystem() held, if any.
 void releaseDisplayCheck();

@@ -6,7 +6,7 @@
 // "vexilo.events", debug level, off unless switched on with
 // QT_LOGGING_RULES="vexilo.events.debug=true". Lines read
 // "vexilo.events: <event>". The events:
-//   activate                          the main window's mainWindowActivated() runs
+//   activate                          the round window's roundWindowActivated() runs
 //   round target=<k>[ place=<p>]      a new round's target (and place) drawn
 //   answer <k> right|wrong            nameflag: answer button k judged
 //   click <k> right|wrong             findflag: place k judged

@@ -61,10 +61,10 @@ QAbstractButton* FixedWindow::defaultButton() const {
     return m_defaultButton ? m_defaultButton : firstStockIconButton(this, StockIcon::OK);
 }
 
-void FixedWindow::makeMainWindow() {
-    ActivationTracker::instance().setMainWindow(this, [this] {
+void FixedWindow::makeRoundWindow() {
+    ActivationTracker::instance().setRoundWindow(this, [this] {
         qCDebug(lcEvents, "activate");
-        guarded([this] { mainWindowActivated(); });
+        guarded([this] { roundWindowActivated(); });
     });
 }
 

@@ -31,8 +31,9 @@ namespace vexilo {
 //   up backward) move the focus through the tab stops in tab order.
 //
 // Every such window counts as one of the program's windows for the
-// activation rule (activation.h); makeMainWindow() makes this one the main window,
-// whose mainWindowActivated() then runs by that rule.
+// activation rule (activation.h); makeRoundWindow() makes this one the
+// trainer's round window (the window its rounds are played in), whose
+// roundWindowActivated() then runs by that rule.
 class FixedWindow : public QWidget {
     Q_OBJECT
 public:
@@ -59,23 +60,22 @@ public:
     // The button that the key presses by its access key, if any.
     QAbstractButton* acceleratedButton(const QKeyEvent& event) const;
 
-    // This form is the program's main window: mainWindowActivated() runs
-    // whenever it
-    // receives the focus while the program's focused window is another
-    // of its windows or none.
-    void makeMainWindow();
-    // A control of this main window that gives an answer when pressed (a
+    // This form is the trainer's round window: roundWindowActivated() runs
+    // whenever it receives the focus while the program's focused window is
+    // another of its windows or none.
+    void makeRoundWindow();
+    // A control of this round window that gives an answer when pressed (a
     // picture to click, an answer button): a click on it that brings the
-    // main window the focus is judged against the round on screen, without
+    // round window the focus is judged against the round on screen, without
     // an activation of its own (activation.h).
     void addAnswerControl(QWidget* control);
 
     void setVisible(bool visible) override;
 
 protected:
-    // The main window was activated by the rule of activation.h; runs
+    // The round window was activated by the rule of activation.h; runs
     // through guarded().
-    virtual void mainWindowActivated() {}
+    virtual void roundWindowActivated() {}
     // The window is being closed (close box, Alt+F4, close()); runs
     // through guarded(). Accepting the event hides the window, which is
     // the default.

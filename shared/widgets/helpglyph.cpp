@@ -1,5 +1,6 @@
 #include "helpglyph.h"
 
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
@@ -15,8 +16,7 @@ const QColor Top(74, 146, 232);
 const QColor Bottom(24, 96, 196);
 const QColor Mark(Qt::white);
 
-} // namespace
-
+// The glyph drawn into a square of `pixels` device pixels.
 QImage helpGlyphImage(int pixels) {
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -51,6 +51,8 @@ QImage helpGlyphImage(int pixels) {
     painter.drawRect(QRectF(7, 12, 2, 2));
     return image;
 }
+
+} // namespace
 
 QIcon helpGlyph() {
     QIcon icon;

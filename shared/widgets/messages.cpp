@@ -75,11 +75,11 @@ void showMessage(const QString& text) {
     showBox(programTitle(), text, QMessageBox::NoIcon);
 }
 
-void showErrorBox(const QString& text) {
+void showErrorTitledError(const QString& text) {
     showBox(QStringLiteral("Error"), text, QMessageBox::Critical);
 }
 
-void showErrorReport(const QString& text) {
+void showErrorTitledProgram(const QString& text) {
     showBox(programTitle(), text, QMessageBox::Critical);
 }
 
@@ -92,7 +92,7 @@ void guarded(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& failure) {
-        showErrorReport(QString::fromUtf8(failure.what()));
+        showErrorTitledProgram(QString::fromUtf8(failure.what()));
     }
 }
 

@@ -17,7 +17,7 @@ namespace vexilo {
 void showMessage(const QString& text);
 
 // The error box: titled "Error", with the error icon.
-void showErrorBox(const QString& text);
+void showErrorTitledError(const QString& text);
 
 // A question with the buttons "Tak" (the default) and "Nie" (Escape),
 // titled with the program's title; true when the answer is "Tak".
@@ -25,7 +25,7 @@ bool askYesNo(const QString& text);
 
 // The default error report for a failure that escaped an event handler:
 // the failure's text, the program's title and the error icon.
-void showErrorReport(const QString& text);
+void showErrorTitledProgram(const QString& text);
 
 // Runs an event handler; a std::exception that escapes it (PictureError
 // among them) goes to the default error report, and the program goes on.

@@ -91,7 +91,7 @@ bool OneAnswerPerGesture::pressesFreeControl(const QWidget* receiver, const QKey
 void OneAnswerPerGesture::startHold() {
     // A box or window opened or closed holds input back in a trainer only:
     // learnflag's dialogs take quick input as usual.
-    if (ActivationTracker::instance().mainWindow() && m_lastInput != 0)
+    if (ActivationTracker::instance().roundWindow() && m_lastInput != 0)
         m_holdFrom = m_lastInput;
 }
 
@@ -182,7 +182,7 @@ bool OneAnswerPerGesture::holdsMouse(QWidget* receiver, const QMouseEvent& mouse
     logHeld(HeldMouse, time);
     QWidget* window = receiver->window();
     ActivationTracker& tracker = ActivationTracker::instance();
-    if (window == tracker.mainWindow())
+    if (window == tracker.roundWindow())
         tracker.pressHeldBack(window);
     return true;
 }

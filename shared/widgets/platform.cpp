@@ -8,34 +8,19 @@
 #include "qttranslation.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QLocale>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QWidget>
 
 // The program icons live in this static library's resources, which the
-// programs must ask for by name, and as arrays (programIcon()).
+// programs must ask for by name.
 static void initIconResources() {
     Q_INIT_RESOURCE(icons);
 }
 
-namespace {
-#include "icons/findflag.xpm"
-#include "icons/learnflag.xpm"
-#include "icons/nameflag.xpm"
-} // namespace
-
 namespace vexilo {
 
 namespace {
-
-QString g_decimalSeparator = QStringLiteral(".");
-
-void readDecimalSeparator() {
-    const QString point = QLocale::system().decimalPoint();
-    g_decimalSeparator = point.isEmpty() ? QStringLiteral(".") : point;
-}
 
 // Tool tips wake up after HintDelayMs instead of the style's own delay.
 class HintStyle final : public QProxyStyle {
@@ -48,19 +33,6 @@ public:
     }
 };
 
-// Reads the decimal separator again when the locale settings change.
-class LocaleWatcher final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == qApp && event->type() == QEvent::LocaleChange)
-            readDecimalSeparator();
-        return false;
-    }
-};
-
 } // namespace
 
 void initPlatform(QApplication& app) {
@@ -70,8 +42,8 @@ void initPlatform(QApplication& app) {
     installFontSubstitutes();
     QApplication::setFont(windowFont());
 
-    // The guards below let a second call (each widget test makes one) add
-    // no second style or watcher: the application owns and keeps the first.
+    // The guard below lets a second call (each widget test makes one) add
+    // no second style: the application owns and keeps the first.
     static bool styled = false;
     if (!styled) {
         QApplication::setStyle(new HintStyle);
@@ -83,17 +55,6 @@ void initPlatform(QApplication& app) {
     installAccessibility();
 
     OneAnswerPerGesture::instance(); // installed once
-
-    readDecimalSeparator();
-    static LocaleWatcher* watcher = nullptr;
-    if (!watcher) {
-        watcher = new LocaleWatcher(&app);
-        app.installEventFilter(watcher);
-    }
-}
-
-QString decimalSeparator() {
-    return g_decimalSeparator;
 }
 
 void setHint(QWidget* widget, const QString& hint) {
@@ -102,27 +63,7 @@ void setHint(QWidget* widget, const QString& hint) {
 }
 
 QImage programIcon(const QString& resource) {
-    // The three icons are compiled in as well, and an image made from the
-    // array needs no image reader: the first reader of a program loads
-    // every image plugin there is, which would cost it some milliseconds
-    // as it starts.
-    static const struct {
-        QLatin1String resource;
-        const char* const* xpm;
-    } compiledIn[] = {
-        {QLatin1String(":/icons/findflag.xpm"), findflag_xpm},
-        {QLatin1String(":/icons/nameflag.xpm"), nameflag_xpm},
-        {QLatin1String(":/icons/learnflag.xpm"), learnflag_xpm},
-    };
-    QImage icon;
-    for (const auto& entry : compiledIn) {
-        if (resource == entry.resource) {
-            icon = QImage(entry.xpm);
-            break;
-        }
-    }
-    if (icon.isNull())
-        icon = QImage(resource);
+    QImage icon(resource);
     if (!icon.isNull())
         return icon;
     icon = QImage(32, 32, QImage::Format_ARGB32);

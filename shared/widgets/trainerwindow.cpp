@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QLocale>
 #include <QPixmap>
 
 namespace vexilo {
@@ -59,7 +60,7 @@ void TrainerWindow::showScore() {
     m_values[Asked]->setCaption(formatCount(current.askedCount));
     m_values[Right]->setCaption(formatCount(current.rightCount));
     m_values[Wrong]->setCaption(formatCount(current.wrongCount));
-    m_values[Percent]->setCaption(formatPercent(current.percent, decimalSeparator()));
+    m_values[Percent]->setCaption(formatPercent(current.percent, QLocale().decimalPoint()));
 }
 
 void TrainerWindow::showVerdict() {

@@ -42,6 +42,7 @@ one is missing the tests are skipped, or fail where VEXILO_E2E_REQUIRED is
 set, as with the X tools.
 """
 
+import importlib
 import os
 import re
 import select
@@ -87,7 +88,7 @@ def missing_tools():
         import gi
 
         gi.require_version("Atspi", "2.0")
-        import pyatspi  # noqa: F401
+        importlib.import_module("pyatspi")
     except (ImportError, ValueError):
         missing.append("pyatspi (python3-pyatspi, for /usr/bin/python3)")
     return missing

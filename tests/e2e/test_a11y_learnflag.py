@@ -10,7 +10,6 @@ a11y-learnflag-main.txt beside the screenshots.
 """
 
 import os
-import re
 import shutil
 import tempfile
 

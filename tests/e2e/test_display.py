@@ -104,10 +104,10 @@ class FakeWaylandDisplay:
 
 
 class DisplayTest(desktop.DesktopTestCase):
-    def run_alone(self, program, env):
-        """Runs the program with the desktop's environment changed by env
-        (None removes a variable), expecting it to end by itself; returns
-        (exit status, stdout, stderr)."""
+    def run_alone(self, program, env, args=()):
+        """Runs the program with args and the desktop's environment changed
+        by env (None removes a variable), expecting it to end by itself;
+        returns (exit status, stdout, stderr)."""
         full = dict(self.desktop.env)
         full.pop("QT_QPA_PLATFORM", None)
         for name, value in env.items():
@@ -115,7 +115,7 @@ class DisplayTest(desktop.DesktopTestCase):
                 full.pop(name, None)
             else:
                 full[name] = value
-        result = subprocess.run([desktop.program_path(program)], env=full,
+        result = subprocess.run([desktop.program_path(program), *args], env=full,
                                 stdin=subprocess.DEVNULL, capture_output=True,
                                 timeout=desktop.TIMEOUT)
         return (result.returncode, result.stdout.decode(errors="replace"),
@@ -172,6 +172,21 @@ class DisplayTest(desktop.DesktopTestCase):
                     re.escape(f'nie da się otworzyć ekranu X DISPLAY="{display}" i nie da się '
                               'otworzyć ekranu Waylanda WAYLAND_DISPLAY="wayland-none"')
                     + "$")
+
+    def test_learnflag_on_a_display_reads_what_qt_leaves_of_its_command_line(self):
+        # On a display, Qt takes its options as the application is made; what
+        # is left that makes no sense ends the run before any window shows.
+        for args, error in ((["-style", "fusion", "--bogus"], "nieznana opcja --bogus"),
+                            (["-reverse", "extra"], "nieoczekiwany argument „extra”")):
+            with self.subTest(args=args):
+                code, out, err = self.run_alone("learnflag", {}, args)
+                self.assertEqual((code, out, err), (2, "", f"learnflag: {error}\n"))
+        # Qt's options alone: the chart, as they have it (the first window
+        # titled as -qwindowtitle says).
+        app = self.start_program("learnflag", args=["-style", "fusion", "-qwindowtitle", "x y"])
+        app.wait_event(r"^chart ")
+        app.window(r"^x y$")
+        app.kill()
 
     # Wayland
 

@@ -222,6 +222,25 @@ class CommandLineTest(unittest.TestCase):
                     self.assertIn(" ".join(name.split()), flat)
                 self.assertEqual(self.listing(), ["tablica.pdf"])
 
+    def test_qts_own_options_are_taken_by_qt(self):
+        # Qt's options, for a window, around ours: the document is written
+        # all the same, on no display; -platform included.
+        required_tools(self)
+        path = self.out("tablica.pdf")
+        status, out, err = self.run_program("-platform", "xcb", "-style=fusion", "--pdf", path,
+                                            "-reverse", "-qwindowtitle", "x y", "-style", "windows")
+        self.assertEqual((status, out, err), (0, "", ""))
+        self.assertEqual(pdf_pages(path)[0], 1)
+        # Qt's options alone ask for the window, which there is no display
+        # for; one of ours among them that makes no sense is said as such.
+        status, out, err = self.run_program("-platform", "xcb", "-reverse")
+        self.assertEqual((status, out), (1, ""))
+        self.assertEqual(err.count("\n"), 1, err)
+        self.assertTrue(err.startswith("learnflag: potrzebuje pulpitu graficznego"), err)
+        status, out, err = self.run_program("-style", "fusion", "--bogus")
+        self.assertEqual((status, out, err), (2, "", "learnflag: nieznana opcja --bogus\n"))
+        self.assertEqual(self.listing(), ["tablica.pdf"])
+
     # The flash cards
 
     def test_cards_have_every_name_behind_its_flag(self):

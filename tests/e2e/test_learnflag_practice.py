@@ -1,8 +1,9 @@
 """learnflag's practice on a real desktop, by keyboard: a learner practises
 ten answers, leaves and starts again, and finds the progress there and in
 the file; a learnflag killed in the middle of a series loses no answer given
-before and leaves a file that reads; two learners on one computer; and days
-moved on with faketime bring a flag due again.
+before and leaves a file that reads; two learners on one computer; days
+moved on with faketime bring a flag due again; and a lock left behind by a
+killed learnflag holds no answer up.
 
 Each test has learners' files and settings of its own (XDG_DATA_HOME,
 XDG_CONFIG_HOME in a temporary folder). What the program asked is read from
@@ -11,6 +12,7 @@ screenshots learnflag-practice-* are for the eye.
 """
 
 import glob
+import hashlib
 import json
 import os
 import re
@@ -18,7 +20,6 @@ import subprocess
 import shutil
 import signal
 import tempfile
-import time
 
 import desktop
 
@@ -26,7 +27,18 @@ MAIN_TITLE = "^Vexilo \N{EN DASH} tablica flag$"
 CHART_READ = r"^chart pictures=32 unreadable=0$"
 DIALOG_TITLE = "^Kto ćwiczy\\?$"
 QUESTION = r"^practice question (\d+) (picture|name) asked=(\d+) right=(\d+)$"
-FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+
+
+def faketime_library(linked):
+    """libfaketime for a program whose ldd output is `linked`: in
+    faketime/ beside the C library it is linked with (Debian's
+    /usr/lib/<multiarch>/faketime, for the program's own architecture),
+    or where other systems put it; None when there is none."""
+    libc = re.search(r"\blibc\.so\.6 => (\S+)", linked)
+    places = [os.path.join(os.path.dirname(os.path.realpath(libc.group(1))), "faketime")] if libc else []
+    places += ["/usr/lib/faketime", "/usr/local/lib/faketime"]
+    return next((os.path.join(p, "libfaketime.so.1") for p in places
+                 if os.path.exists(os.path.join(p, "libfaketime.so.1"))), None)
 
 
 def series_title(learner):
@@ -48,7 +60,10 @@ class PracticeTest(desktop.DesktopTestCase):
         its main window, active."""
         env = {"XDG_DATA_HOME": self.data, "XDG_CONFIG_HOME": self.config}
         if day:
-            if not os.path.exists(FAKETIME_LIBRARY):
+            ldd = subprocess.run(["ldd", desktop.program_path("learnflag")],
+                                 capture_output=True, text=True).stdout
+            library = faketime_library(ldd)
+            if not library:
                 message = "faketime is missing"
                 if os.environ.get("VEXILO_E2E_REQUIRED"):
                     self.fail(message)
@@ -57,9 +72,7 @@ class PracticeTest(desktop.DesktopTestCase):
             # left alone.
             # A program built with AddressSanitizer wants its runtime first
             # of the libraries preloaded.
-            preload = [FAKETIME_LIBRARY]
-            ldd = subprocess.run(["ldd", os.path.join(os.environ.get("VEXILO_BIN", ""), "learnflag")],
-                                 capture_output=True, text=True).stdout
+            preload = [library]
             asan = re.search(r"\blibasan\.so\S* => (\S+)", ldd)
             if asan:
                 preload.insert(0, asan.group(1))
@@ -203,6 +216,27 @@ class PracticeTest(desktop.DesktopTestCase):
         self.quit(app)
         self.assertEqual(self.answers(self.read(learner)), 6)
 
+    def test_a_lock_left_by_a_kill_does_not_hold_the_first_answer_up(self):
+        # A learnflag killed as it made its lock leaves it empty: the next
+        # one takes it over at once, and the first answer is written without
+        # waiting for it.
+        learner = "Celina"
+        digest = hashlib.sha256(learner.encode("utf-8")).hexdigest()[:16]
+        lock = os.path.join(self.folder, f"{learner}-{digest}.json.lock")
+        os.makedirs(self.folder)
+        open(lock, "w").close()
+        app, main = self.start()
+        self.practise(app, learner, typed=learner)
+        right_choice = app.wait_event(QUESTION).group(4)
+        self.desktop.key(right_choice)
+        outcome = app.wait_event(r"^practice answer (written|waits)$").group(1)
+        self.assertEqual(outcome, "written")
+        self.assertEqual(self.answers(self.read(learner)), 1)
+        self.assertFalse(os.path.exists(lock))
+        self.desktop.key("Escape")
+        app.wait_event(r"^practice end asked=1 right=1$")
+        self.quit(app)
+
     def test_two_learners_on_one_computer(self):
         first, second = "Ola", "Piotr Nowak"
         app, main = self.start()
@@ -269,7 +303,7 @@ class PracticeTest(desktop.DesktopTestCase):
 
         # The next day it is due, and asked first.
         app, main = self.start(day="2026-03-03")
-        window = self.practise(app, learner)
+        self.practise(app, learner)
         self.assertEqual(int(app.wait_event(QUESTION).group(3)), known)
         self.desktop.key("1")
         app.wait_event(r"^practice answer ")

@@ -243,6 +243,41 @@ class ReportTest(unittest.TestCase):
         self.assertEqual(status, 0)
         self.assertIn("zepsuty.json", err)
 
+    def test_special_files_and_names_that_move_the_terminal(self):
+        # A FIFO, a device and a link to one, in the folder or named: each
+        # refused without a byte read, named on stderr and in the report,
+        # and nothing waits. A file's name with terminal escapes is printed
+        # with them as escapes: it sets no title and clears no screen.
+        folder = self.path("specjalne")
+        os.mkdir(folder)
+        with open(os.path.join(folder, "kuba.json"), "w", encoding="utf-8") as f:
+            f.write(progress("Kuba Nowak", {}, series=()))
+        os.mkfifo(os.path.join(folder, "potok.json"))
+        os.symlink("/dev/zero", os.path.join(folder, "zero.json"))
+        escaped = "\x1b]0;tytul\x07\x1b[2Jx.json"
+        with open(os.path.join(folder, escaped), "w", encoding="utf-8") as f:
+            f.write("{")
+        named_fifo = self.path("nazwany.json")
+        os.mkfifo(named_fifo)
+        pdf = self.path("raport.pdf")
+        status, out, err = self.run_program("--pdf", pdf, "--report", folder, named_fifo,
+                                            "/dev/zero")
+        self.assertEqual((status, out), (0, ""), err)
+        self.assertNotIn("\x1b", err)
+        self.assertNotIn("\x07", err)
+        lines = err.splitlines()
+        for file, reason in ((os.path.join(folder, "\\e]0;tytul\\x07\\e[2Jx.json"), ""),
+                             (os.path.join(folder, "potok.json"), "potok (FIFO)"),
+                             (os.path.join(folder, "zero.json"), "dowiązanie symboliczne"),
+                             (named_fifo, "potok (FIFO)"),
+                             ("/dev/zero", "urządzenie")):
+            said = f"learnflag: nie udało się odczytać pliku {file}: "
+            self.assertTrue(any(line.startswith(said) and reason in line for line in lines),
+                            f"{said}{reason} not in {err!r}")
+        text = pdf_text(pdf)
+        for name in ("potok.json", "zero.json", "nazwany.json", "/dev/zero"):
+            self.assertIn(name, text)
+
     def test_a_report_of_many_pages(self):
         # Forty learners with long names and every flag known: the tables go
         # on over pages, each page numbered, every learner there once.

@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -227,7 +228,7 @@ inline QString percentText(std::int64_t right, std::int64_t asked, QChar separat
 template <typename MainWindow>
 void checkScore(const MainWindow& window, std::int64_t right, std::int64_t wrong,
                 std::int32_t answers) {
-    const QString percent = percentText(right, right + wrong, vexilo::decimalSeparator().at(0));
+    const QString percent = percentText(right, right + wrong, QLocale().decimalPoint().at(0));
     QCOMPARE(window.askedValue()->caption(), QString::number(right + wrong));
     QCOMPARE(window.rightValue()->caption(), QString::number(right));
     QCOMPARE(window.wrongValue()->caption(), QString::number(wrong));

@@ -10,7 +10,8 @@ Q_DECLARE_METATYPE(learnflag::CommandLine::Action)
 Q_DECLARE_METATYPE(learnflag::Material)
 Q_DECLARE_METATYPE(learnflag::FlagGroups)
 
-// learnflag's command line as read before the application is made.
+// learnflag's command line as the application leaves it, and the choice of
+// a run without a window before the application is made.
 class TestLearnFlagCommandLine : public QObject {
     Q_OBJECT
 
@@ -21,6 +22,8 @@ private Q_SLOTS:
     void refused();
     void report_data();
     void report();
+    void ourOptionsAmongQts_data();
+    void ourOptionsAmongQts();
     void keyRemakesItsTest_data();
     void keyRemakesItsTest();
     void remakeCommandQuotesTheFile_data();
@@ -39,10 +42,6 @@ void TestLearnFlagCommandLine::accepted_data() {
     const Material chart = Material::Chart;
     QTest::newRow("none: the window")
         << QStringList{} << Action::Window << chart << "" << 20 << all << 0;
-    // Qt's own options are the window's, with their values.
-    QTest::newRow("Qt's options") << QStringList{"-platform", "xcb",           "-style=fusion",
-                                                 "--reverse", "-qwindowtitle", "x y"}
-                                  << Action::Window << chart << "" << 20 << all << 0;
     QTest::newRow("help") << QStringList{"--help"} << Action::Help << chart << "" << 20 << all << 0;
     QTest::newRow("help, short") << QStringList{"-h"} << Action::Help << chart << "" << 20 << all
                                  << 0;
@@ -52,9 +51,8 @@ void TestLearnFlagCommandLine::accepted_data() {
                              << all << 0;
     QTest::newRow("the chart") << QStringList{"--pdf", "tablica.pdf"} << Action::WritePdf << chart
                                << "tablica.pdf" << 20 << all << 0;
-    QTest::newRow("with =, on the offscreen platform")
-        << QStringList{"-platform", "offscreen", "--pdf=a b.pdf"} << Action::WritePdf << chart
-        << "a b.pdf" << 20 << all << 0;
+    QTest::newRow("with =") << QStringList{"--pdf=a b.pdf"} << Action::WritePdf << chart
+                            << "a b.pdf" << 20 << all << 0;
     QTest::newRow("a file named like an option")
         << QStringList{"--pdf", "--cards"} << Action::WritePdf << chart << "--cards" << 20 << all
         << 0;
@@ -199,9 +197,6 @@ void TestLearnFlagCommandLine::report_data() {
     QTest::newRow("a file named like an option, after --")
         << QStringList{"--report", "--pdf", "r.pdf", "--", "--cards"} << QStringList{"--cards"}
         << "";
-    QTest::newRow("with Qt's options")
-        << QStringList{"-platform", "xcb", "--report", "a.json", "--pdf=r.pdf"}
-        << QStringList{"a.json"} << "";
     QTest::newRow("nothing to report") << QStringList{"--pdf", "r.pdf", "--report"} << QStringList{}
                                        << "--report wymaga co najmniej jednego pliku postępów "
                                           "albo folderu z nimi";
@@ -237,6 +232,34 @@ void TestLearnFlagCommandLine::report() {
     QCOMPARE(line.reportSources, sources);
     QVERIFY(line.file.endsWith(QStringLiteral("r.pdf")) ||
             line.file == QStringLiteral("raport.pdf"));
+}
+
+void TestLearnFlagCommandLine::ourOptionsAmongQts_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("ours");
+    QTest::newRow("none") << QStringList{} << false;
+    QTest::newRow("Qt's alone") << QStringList{"-platform",     "xcb", "-style=fusion", "--reverse",
+                                               "-qwindowtitle", "x y", "-display",      ":0"}
+                                << false;
+    // Whole words after one dash, as Qt reads them: no -h in -stylesheet,
+    // no -v in -visual.
+    QTest::newRow("Qt's with the letters of ours")
+        << QStringList{"-stylesheet", "a.qss", "-visual", "33", "-session", "s"} << false;
+    QTest::newRow("unknown") << QStringList{"--bogus", "extra"} << false;
+    QTest::newRow("a document among Qt's")
+        << QStringList{"-platform", "xcb", "--pdf", "a.pdf", "-style", "fusion"} << true;
+    QTest::newRow("the cards alone, which make no sense") << QStringList{"--cards"} << true;
+    QTest::newRow("a report") << QStringList{"--report", "a.json"} << true;
+    for (const char* asked : {"-h", "--help", "--help-all", "-v", "--version"})
+        QTest::addRow("%s", asked) << QStringList{"-reverse", asked} << true;
+}
+
+// Whether a run shows no window, decided from the whole command line before
+// the application is made: by our options only, whatever of Qt's are there.
+void TestLearnFlagCommandLine::ourOptionsAmongQts() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, ours);
+    QCOMPARE(namesOurOptions(QStringList{"learnflag"} + arguments), ours);
 }
 
 void TestLearnFlagCommandLine::keyRemakesItsTest_data() {

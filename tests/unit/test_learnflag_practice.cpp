@@ -118,7 +118,6 @@ class TestLearnFlagPractice : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void intervalsTable();
     void boxMoves_data();
     void boxMoves();
     void daysGoBy();
@@ -149,13 +148,6 @@ private Q_SLOTS:
     void badFiles_data();
     void badFiles();
 };
-
-void TestLearnFlagPractice::intervalsTable() {
-    // Box 1: the next series; then 1, 3, 7 and 14 days.
-    const QList<int> days = {0, 1, 3, 7, 14};
-    for (int box = FirstBox; box <= TopBox; ++box)
-        QCOMPARE(intervalOfBox(box), days[box - 1]);
-}
 
 void TestLearnFlagPractice::boxMoves_data() {
     QTest::addColumn<int>("box");

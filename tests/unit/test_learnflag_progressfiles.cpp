@@ -1,13 +1,17 @@
 #include "classreport.h"
 #include "learnerstore.h"
 #include "progressfile.h"
+#include "wholefile.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +19,7 @@
 
 #include <thread>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,6 +89,19 @@ private Q_SLOTS:
     void twoWriters();
     void lockOfAKilledWindow();
     void fullDisk();
+    void corpus_data();
+    void corpus();
+    void countsAtTheBound();
+    void specialFiles_data();
+    void specialFiles();
+    void tooLarge();
+    void reportOfSpecialFiles();
+    void setAsideRace();
+    void locks_data();
+    void locks();
+    void leftoversRemoved();
+    void terminalText_data();
+    void terminalText();
 
     void report();
     void reportFiles();
@@ -306,7 +324,7 @@ void TestLearnFlagProgressFiles::untouchable() {
     QVERIFY(store.recordAnswer(QStringLiteral("Ola"), {1, 1}, Today).ok());
     QCOMPARE(store.learners(), QStringList{QStringLiteral("Ola")});
 
-    const LearnerStore::Result afresh = store.startAfresh(name);
+    const LearnerStore::Result afresh = store.startAfresh(name, loaded.digest);
     QCOMPARE(afresh.status, Status::New);
     QCOMPARE(afresh.progress.answers(), 0);
     QVERIFY(!QFileInfo::exists(file));
@@ -435,6 +453,411 @@ void TestLearnFlagProgressFiles::fullDisk() {
     QVERIFY(store.recordAnswer(name, {5, 5}, Today).ok());
     QCOMPARE(store.load(name).progress.answers(), 33);
     QVERIFY(QDir(folder).removeRecursively());
+}
+
+void TestLearnFlagProgressFiles::corpus_data() {
+    // Each file of the corpus, and what a damaged one is said to be.
+    const QHash<QString, QString> said = {
+        {"damaged-bom-in-learner", "niewidocznym znakiem"},
+        {"damaged-bom-key-alone", "niewidocznym znakiem"},
+        {"damaged-bom-key-flags", "niewidocznym znakiem"},
+        {"damaged-bom-key-learner", "niewidocznym znakiem"},
+        {"damaged-c1-control", "znak sterujący"},
+        {"damaged-control-in-learner", "znak sterujący"},
+        {"damaged-nul-in-learner", "znak sterujący"},
+        {"damaged-raw-nul-in-learner", "znak sterujący"},
+        {"damaged-raw-tab-in-learner", "znak sterujący"},
+        {"damaged-two-byte-order-marks", "to nie jest poprawny JSON"},
+        {"damaged-newline-in-unknown", "znak sterujący"},
+        {"damaged-lone-surrogate", "niepełny znak"},
+        {"damaged-duplicate-key", "dwa razy"},
+        {"damaged-duplicate-flag", "dwa razy"},
+        {"damaged-duplicate-decomposed", "dwa razy"},
+        {"damaged-zero-width-key", "niewidoczne znaki"},
+        {"damaged-invisible-own-key", "niewidoczne znaki"},
+        {"damaged-invisible-flag-name", "niewidoczne znaki"},
+        {"damaged-date-with-words", "termin flagi nie jest datą"},
+        {"damaged-date-slashes", "termin flagi nie jest datą"},
+        {"damaged-date-with-time", "termin flagi nie jest datą"},
+        {"damaged-date-short", "termin flagi nie jest datą"},
+        {"damaged-date-no-day", "termin flagi nie jest datą"},
+        {"damaged-series-date", "wpis serii"},
+        {"damaged-count-int-max", "liczba odpowiedzi"},
+        {"damaged-count-above-bound", "liczba odpowiedzi"},
+        {"damaged-count-huge", "liczba odpowiedzi"},
+        {"damaged-count-negative", "liczba odpowiedzi"},
+        {"damaged-count-fraction", "liczba odpowiedzi"},
+        {"damaged-confusion-above-bound", "liczba pomyłek"},
+        {"damaged-series-more-right", "więcej dobrych odpowiedzi niż pytań"},
+        {"damaged-series-asked-above-bound", "wpis serii"},
+        {"damaged-nested-deep", "zagnieżdżone"},
+    };
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("problem"); // empty: the file is read
+    const QDir corpus(QStringLiteral(VEXILO_PROGRESS_CORPUS));
+    const QStringList files = corpus.entryList({QStringLiteral("*.json")}, QDir::Files);
+    QVERIFY(!files.isEmpty());
+    for (const QString& file : files) {
+        const QString base = QFileInfo(file).completeBaseName();
+        const bool valid = base.startsWith(QStringLiteral("valid-"));
+        QVERIFY2(valid || said.contains(base), qPrintable(base + " has no expected problem"));
+        QTest::newRow(qPrintable(base)) << corpus.filePath(file) << said.value(base);
+    }
+}
+
+void TestLearnFlagProgressFiles::corpus() {
+    // A file is read whole or not at all: a valid one writes back as it
+    // reads; a damaged one is named as such, with what is wrong, and a
+    // learner's file of that kind is never written back.
+    QFETCH(QString, file);
+    QFETCH(QString, problem);
+    const ProgressFileReading reading = readProgressFile(file, false);
+    if (problem.isEmpty()) {
+        QCOMPARE(reading.status, ProgressFileReading::Status::Read);
+        QCOMPARE(reading.progress.learner, QStringLiteral("Ala Kowalska"));
+        const ProgressReading again = readProgress(writeProgress(reading.progress));
+        QCOMPARE(again.status, ProgressStatus::Read);
+        QCOMPARE(again.progress, reading.progress);
+        return;
+    }
+    QCOMPARE(reading.status, ProgressFileReading::Status::Damaged);
+    QVERIFY2(reading.problem.contains(problem), qPrintable(reading.problem));
+
+    QTemporaryDir folder;
+    const LearnerStore store(folder.path());
+    const QString name = QStringLiteral("Ala Kowalska");
+    const QByteArray text = contents(file);
+    QVERIFY(put(store.fileFor(name), text));
+    QCOMPARE(store.recordAnswer(name, {1, 1}, Today).status, Status::Damaged);
+    QCOMPARE(contents(store.fileFor(name)), text);
+    QVERIFY(store.learners().isEmpty());
+    const ClassReport report = makeClassReport({folder.path()}, Today);
+    QVERIFY(report.learners.isEmpty());
+    QCOMPARE(report.unreadable.size(), 1);
+}
+
+void TestLearnFlagProgressFiles::countsAtTheBound() {
+    // A count stops at its bound, and the file still reads; the report's
+    // sums of many such learners are right past what an int holds.
+    QTemporaryDir folder;
+    const LearnerStore store(folder.path());
+    const QString name = QStringLiteral("Ala");
+    const int port = place("PORT");
+    const int starboard = place("STARBOARD");
+    Progress full;
+    full.learner = name;
+    FlagProgress& flag = full.flags[flagName(port)];
+    flag = {TopBox, Today, MaxCount, MaxCount, {{flagName(starboard), MaxCount}}, {}};
+    QVERIFY(put(store.fileFor(name), writeProgress(full)));
+    QVERIFY(store.recordAnswer(name, {port, port}, Today).ok());
+    QVERIFY(store.recordAnswer(name, {port, starboard}, Today).ok());
+    const LearnerStore::Result read = store.load(name);
+    QCOMPARE(read.status, Status::Read);
+    QCOMPARE(read.progress.flag(port).right, MaxCount);
+    QCOMPARE(read.progress.flag(port).wrong, MaxCount);
+    QCOMPARE(read.progress.flag(port).confusions.value(flagName(starboard)), MaxCount);
+
+    constexpr int Learners = 3000;
+    const ClassReport report = makeClassReport(QList<Progress>(Learners, read.progress), {}, Today);
+    const qint64 each = MaxCount;
+    QCOMPARE(report.learners.first().answers, 2 * each);
+    for (const FlagSummary& summary : report.flags) {
+        if (summary.place == port) {
+            QCOMPARE(summary.right, Learners * each);
+            QCOMPARE(summary.wrong, Learners * each);
+        }
+    }
+    QCOMPARE(report.pairs.first().count, Learners * each);
+}
+
+namespace {
+
+// Something that is not a regular file, made at path.
+enum class Thing { LinkToNotes, LinkToDevice, DanglingLink, Fifo, Folder };
+
+bool make(Thing thing, const QString& path, const QString& notes) {
+    const QByteArray where = QFile::encodeName(path);
+    switch (thing) {
+    case Thing::LinkToNotes:
+        return QFile::link(notes, path);
+    case Thing::LinkToDevice:
+        return QFile::link(QStringLiteral("/dev/zero"), path);
+    case Thing::DanglingLink:
+        return QFile::link(path + QStringLiteral(".nic"), path);
+    case Thing::Fifo:
+        return ::mkfifo(where.constData(), 0600) == 0;
+    case Thing::Folder:
+        return QDir().mkdir(path);
+    }
+    return false;
+}
+
+// Whether the thing is still there as it was made.
+bool intact(Thing thing, const QString& path) {
+    const QFileInfo info(path);
+    switch (thing) {
+    case Thing::LinkToNotes:
+    case Thing::LinkToDevice:
+    case Thing::DanglingLink:
+        return info.isSymLink();
+    case Thing::Fifo:
+        return vexilo::nonRegularKind(path, vexilo::Links::Refuse).contains(QStringLiteral("FIFO"));
+    case Thing::Folder:
+        return info.isDir() && !info.isSymLink();
+    }
+    return false;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Thing)
+
+void TestLearnFlagProgressFiles::specialFiles_data() {
+    QTest::addColumn<Thing>("thing");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a link to the user's notes") << Thing::LinkToNotes << "dowiązanie symboliczne";
+    QTest::newRow("a link to /dev/zero") << Thing::LinkToDevice << "dowiązanie symboliczne";
+    QTest::newRow("a dangling link") << Thing::DanglingLink << "dowiązanie symboliczne";
+    QTest::newRow("a FIFO") << Thing::Fifo << "potok (FIFO)";
+    QTest::newRow("a folder") << Thing::Folder << "folder";
+}
+
+void TestLearnFlagProgressFiles::specialFiles() {
+    // Where a learner's file, ostatni-uczen.txt or a lock goes, anything but
+    // a regular file is named and left alone: nothing read or written
+    // through it, nothing waits on it, and the other learners go on.
+    QFETCH(Thing, thing);
+    QFETCH(QString, kind);
+    QTemporaryDir home;
+    const QString notes = home.filePath(QStringLiteral("notatki.txt"));
+    const QByteArray noteText = "moje notatki\n";
+    QVERIFY(put(notes, noteText));
+    const QString folder = home.filePath(QStringLiteral("postepy"));
+    const LearnerStore store(folder);
+    QVERIFY(store.recordAnswer(QStringLiteral("Ola"), {1, 1}, Today).ok());
+    const QString name = QStringLiteral("Ala");
+
+    // As the learner's file.
+    const QString file = store.fileFor(name);
+    QVERIFY(make(thing, file, notes));
+    QCOMPARE(store.fileFor(name), file);
+    const LearnerStore::Result loaded = store.load(name);
+    QCOMPARE(loaded.status, Status::NotAFile);
+    QVERIFY2(loaded.message.contains(file) && loaded.message.contains(kind),
+             qPrintable(loaded.message));
+    QCOMPARE(store.recordAnswer(name, {1, 1}, Today).status, Status::NotAFile);
+    QCOMPARE(store.startAfresh(name, loaded.digest).status, Status::Failed);
+    QVERIFY(intact(thing, file));
+    QCOMPARE(store.learners(), QStringList{QStringLiteral("Ola")});
+    // In the report of the folder too (a folder in it is passed over, as
+    // any folder there is).
+    const ClassReport report = makeClassReport({folder}, Today);
+    QCOMPARE(report.learners.size(), 1);
+    if (thing != Thing::Folder) {
+        QCOMPARE(report.unreadable.size(), 1);
+        QCOMPARE(report.unreadable.first().file, file);
+        QVERIFY2(report.unreadable.first().reason.contains(kind),
+                 qPrintable(report.unreadable.first().reason));
+    }
+
+    // As ostatni-uczen.txt.
+    const QString last = QDir(folder).filePath(QStringLiteral("ostatni-uczen.txt"));
+    QVERIFY(make(thing, last, notes));
+    QCOMPARE(store.lastLearner(), QString());
+    QVERIFY(!store.setLastLearner(name));
+    QVERIFY(intact(thing, last));
+
+    // As the lock of another learner's file.
+    const QString lock = store.fileFor(QStringLiteral("Ola")) + QStringLiteral(".lock");
+    QVERIFY(make(thing, lock, notes));
+    const LearnerStore::Result locked = store.recordAnswer(QStringLiteral("Ola"), {2, 2}, Today);
+    QCOMPARE(locked.status, Status::Failed);
+    QVERIFY2(locked.message.contains(QStringLiteral("w miejscu blokady")) &&
+                 locked.message.contains(kind),
+             qPrintable(locked.message));
+    QVERIFY(intact(thing, lock));
+    QCOMPARE(store.load(QStringLiteral("Ola")).progress.answers(), 1);
+    QCOMPARE(contents(notes), noteText);
+}
+
+void TestLearnFlagProgressFiles::tooLarge() {
+    // A file larger than a progress file can be is damaged, not read.
+    QTemporaryDir folder;
+    const LearnerStore store(folder.path());
+    const QString file = store.fileFor(QStringLiteral("Ala"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QVERIFY(out.resize(MaxProgressFileSize + 1)); // sparse: no disk taken
+    out.close();
+    const LearnerStore::Result loaded = store.load(QStringLiteral("Ala"));
+    QCOMPARE(loaded.status, Status::Damaged);
+    QVERIFY2(loaded.message.contains(QStringLiteral("za duży")), qPrintable(loaded.message));
+    QCOMPARE(QFileInfo(file).size(), MaxProgressFileSize + 1);
+}
+
+void TestLearnFlagProgressFiles::reportOfSpecialFiles() {
+    // Named on the command line, a FIFO or a device is refused without a
+    // byte read (nothing waits), a link to a progress file is that file.
+    QTemporaryDir folder;
+    Progress kuba;
+    kuba.learner = QStringLiteral("Kuba");
+    const QString real = folder.filePath(QStringLiteral("kuba.json"));
+    QVERIFY(put(real, writeProgress(kuba)));
+    const QString link = folder.filePath(QStringLiteral("link.json"));
+    QVERIFY(QFile::link(real, link));
+    const QString fifo = folder.filePath(QStringLiteral("fifo.json"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const ClassReport report = makeClassReport({fifo, QStringLiteral("/dev/zero"), link}, Today);
+    QCOMPARE(report.learners.size(), 1);
+    QCOMPARE(report.learners.first().file, link);
+    QCOMPARE(report.unreadable.size(), 2);
+    QCOMPARE(report.unreadable[0].file, fifo);
+    QVERIFY2(report.unreadable[0].reason.contains(QStringLiteral("FIFO")),
+             qPrintable(report.unreadable[0].reason));
+    QCOMPARE(report.unreadable[1].file, QStringLiteral("/dev/zero"));
+    QVERIFY2(report.unreadable[1].reason.contains(QStringLiteral("urządzenie")),
+             qPrintable(report.unreadable[1].reason));
+}
+
+void TestLearnFlagProgressFiles::setAsideRace() {
+    // Two windows told of the same damaged file; the first starts afresh and
+    // answers. The second's "Zacznij od nowa" then sets nothing aside: the
+    // first's healthy file stays, and it goes on with it.
+    QTemporaryDir folder;
+    const LearnerStore first(folder.path());
+    const LearnerStore second(folder.path());
+    const QString name = QStringLiteral("Ala");
+    const QString file = first.fileFor(name);
+    QVERIFY(put(file, "{\"format\": \"vexilo-pro"));
+    const LearnerStore::Result seenByFirst = first.load(name);
+    const LearnerStore::Result seenBySecond = second.load(name);
+    QCOMPARE(seenBySecond.status, Status::Damaged);
+    const auto asideFiles = [&] {
+        return QDir(folder.path()).entryList({QStringLiteral("*.odlozony-*")}, QDir::Files);
+    };
+
+    QCOMPARE(first.startAfresh(name, seenByFirst.digest).status, Status::New);
+    QCOMPARE(asideFiles().size(), 1);
+    // At the same moment: the second finds it set aside already.
+    const LearnerStore::Result both = second.startAfresh(name, seenBySecond.digest);
+    QCOMPARE(both.status, Status::New);
+    QVERIFY2(both.message.contains(QStringLiteral("inne okno programu")), qPrintable(both.message));
+
+    for (int k = 1; k <= 3; ++k)
+        QVERIFY(first.recordAnswer(name, {k, k}, Today).ok());
+    const QByteArray healthy = contents(file);
+    const LearnerStore::Result late = second.startAfresh(name, seenBySecond.digest);
+    QCOMPARE(late.status, Status::Read);
+    QCOMPARE(late.progress.answers(), 3);
+    QVERIFY2(late.message.contains(QStringLiteral("niczego nie odłożono")),
+             qPrintable(late.message));
+    QCOMPARE(contents(file), healthy);
+    QCOMPARE(asideFiles().size(), 1);
+
+    // Damaged again, but otherwise than the learner was told: left as it is.
+    QVERIFY(put(file, "{\"format\": \"vexilo-progress\", \"version\": 1}"));
+    const LearnerStore::Result changed = second.startAfresh(name, seenBySecond.digest);
+    QCOMPARE(changed.status, Status::Failed);
+    QVERIFY(QFileInfo::exists(file));
+    QCOMPARE(asideFiles().size(), 1);
+}
+
+void TestLearnFlagProgressFiles::locks_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("held"); // by a live window: a QLockFile of this process
+    QTest::newRow("empty, of a window killed as it made it") << QByteArray() << false;
+    QTest::newRow("not a lock's contents") << QByteArray("nie blokada\n") << false;
+    QTest::newRow("of another computer") << QByteArray("4242\nlearnflag\ninny-komputer\n") << false;
+    QTest::newRow("of this process, let go")
+        << QByteArray::number(QCoreApplication::applicationPid()) + "\n" +
+               QCoreApplication::applicationName().toUtf8() + "\n" +
+               QSysInfo::machineHostName().toUtf8() + "\n"
+        << false;
+    QTest::newRow("held by a live window") << QByteArray() << true;
+}
+
+void TestLearnFlagProgressFiles::locks() {
+    // A lock no window holds is taken over at once, whatever it holds; one
+    // a live window holds makes a write that may not wait say Busy and
+    // change nothing.
+    QFETCH(QByteArray, text);
+    QFETCH(bool, held);
+    QTemporaryDir folder;
+    LearnerStore store(folder.path());
+    store.setLockWait(0);
+    const QString name = QStringLiteral("Ala");
+    QVERIFY(store.recordAnswer(name, {1, 1}, Today).ok());
+    const QString lockFile = store.fileFor(name) + QStringLiteral(".lock");
+    QLockFile live(lockFile);
+    if (held) {
+        QVERIFY(live.tryLock(0));
+    } else {
+        // Left behind a while ago: a lock just made may be one that its
+        // window is about to take hold of.
+        QFile lock(lockFile);
+        QVERIFY(lock.open(QIODevice::WriteOnly) && lock.write(text) == text.size() && lock.flush());
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-5),
+                                 QFileDevice::FileModificationTime));
+    }
+    const QByteArray before = contents(store.fileFor(name));
+    const LearnerStore::Result result = store.recordAnswer(name, {1, 1}, Today);
+    if (held) {
+        QCOMPARE(result.status, Status::Busy);
+        QVERIFY2(result.message.contains(QStringLiteral("zajęty przez inne okno programu")),
+                 qPrintable(result.message));
+        QCOMPARE(contents(store.fileFor(name)), before);
+        live.unlock();
+        QVERIFY(store.recordAnswer(name, {1, 1}, Today).ok());
+    } else {
+        QVERIFY2(result.ok(), qPrintable(result.message));
+        QCOMPARE(result.progress.answers(), 2);
+    }
+    QVERIFY(!QFileInfo::exists(lockFile));
+}
+
+void TestLearnFlagProgressFiles::leftoversRemoved() {
+    // What a window killed while it wrote leaves beside the learner's file
+    // is removed the next time the file is written; nothing else is.
+    QTemporaryDir folder;
+    const LearnerStore store(folder.path());
+    const QString name = QStringLiteral("Ala");
+    QVERIFY(store.recordAnswer(name, {1, 1}, Today).ok());
+    QVERIFY(store.recordAnswer(QStringLiteral("Ola"), {1, 1}, Today).ok());
+    const QString file = QFileInfo(store.fileFor(name)).fileName();
+    const QString other = QFileInfo(store.fileFor(QStringLiteral("Ola"))).fileName();
+    const QStringList left = {file + QStringLiteral(".a1B2c3"), file + QStringLiteral(".XyZ789")};
+    const QStringList kept = {other + QStringLiteral(".a1B2c3"),
+                              file + QStringLiteral(".odlozony-20261218-140512"),
+                              file + QStringLiteral(".abc"), file + QStringLiteral(".abcdefg")};
+    for (const QString& entry : left + kept)
+        QVERIFY(put(folder.filePath(entry), "x"));
+    QVERIFY(store.recordAnswer(name, {2, 2}, Today).ok());
+    QStringList expected = kept + QStringList{file, other};
+    expected.sort();
+    QCOMPARE(filesIn(folder.path()), expected);
+}
+
+void TestLearnFlagProgressFiles::terminalText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << QStringLiteral("Żaneta Łęcka.json")
+                           << QStringLiteral("Żaneta Łęcka.json");
+    QTest::newRow("a title and a cleared screen")
+        << QStringLiteral("a\x1b]0;tytul\x07\x1b[2Jb.json")
+        << QStringLiteral("a\\e]0;tytul\\x07\\e[2Jb.json");
+    QTest::newRow("lines") << QStringLiteral("a\nb\r\tc") << QStringLiteral("a\\nb\\r\\tc");
+    QTest::newRow("C1 and DEL") << QStringLiteral("a\u009b2Jb\x7f")
+                                << QStringLiteral("a\\u009b2Jb\\x7f");
+    QTest::newRow("direction turned")
+        << QStringLiteral("a\u202egpj.json") << QStringLiteral("a\\u202egpj.json");
+    QTest::newRow("a backslash") << QStringLiteral("a\\e") << QStringLiteral("a\\\\e");
+    QTest::newRow("beyond 16 bits") << QStringLiteral("Ola 🚀") << QStringLiteral("Ola 🚀");
+}
+
+void TestLearnFlagProgressFiles::terminalText() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(vexilo::terminalSafe(text), shown);
 }
 
 void TestLearnFlagProgressFiles::report() {

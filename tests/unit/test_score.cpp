@@ -1,3 +1,4 @@
+#include "counted.h"
 #include "score.h"
 
 #include <QTest>
@@ -27,6 +28,8 @@ private Q_SLOTS:
     void verdict_data();
     void verdict();
     void countsStopAtTheLimit();
+    void countedNouns_data();
+    void countedNouns();
 };
 
 void TestScore::counting() {
@@ -161,6 +164,29 @@ void TestScore::countsStopAtTheLimit() {
     s.recordRight();
     QCOMPARE(s.askedCount, 2147483647);
     QCOMPARE(s.rightCount + s.wrongCount, s.askedCount);
+}
+
+void TestScore::countedNouns_data() {
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("text");
+    const struct {
+        int n;
+        const char* text;
+    } cases[] = {
+        {0, "0 flag"},     {1, "1 flaga"},    {2, "2 flagi"},     {4, "4 flagi"},
+        {5, "5 flag"},     {11, "11 flag"},   {12, "12 flag"},    {14, "14 flag"},
+        {21, "21 flag"},   {22, "22 flagi"},  {32, "32 flagi"},   {101, "101 flag"},
+        {112, "112 flag"}, {113, "113 flag"}, {124, "124 flagi"},
+    };
+    for (const auto& c : cases)
+        QTest::addRow("%d", c.n) << c.n << QString::fromUtf8(c.text);
+}
+
+// The Polish forms of a counted noun, the teens aside.
+void TestScore::countedNouns() {
+    QFETCH(int, n);
+    QFETCH(QString, text);
+    QCOMPARE(vexilo::counted(n, "flaga", "flagi", "flag"), text);
 }
 
 QTEST_APPLESS_MAIN(TestScore)

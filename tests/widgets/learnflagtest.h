@@ -96,28 +96,40 @@ inline QStringList allNames() {
     return names;
 }
 
-// Prints through the print dialog into a file: the dialog's file printer
-// chosen, the file's name typed, then accepted as its Print button does.
-// False when the dialog did not show.
+// A file dialog answered as a user does: its folder opened, the file's
+// name typed into its name field, then accepted as its Save button does.
+// (selectFile() leaves the field alone once the field has the focus.)
+inline void typeFileName(QFileDialog* dialog, const QString& file) {
+    dialog->setDirectory(QFileInfo(file).absolutePath());
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(QFileInfo(file).fileName());
+    static_cast<QDialog*>(dialog)->accept();
+}
+
+// The print dialog answered: its file printer chosen, the file's name
+// typed, then accepted as its Print button does. False when the dialog
+// lacks either field (then it is cancelled).
+inline bool printToFile(QPrintDialog* dialog, const QString& file) {
+    auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!printers || !name) {
+        dialog->reject();
+        return false;
+    }
+    printers->setCurrentIndex(printers->count() - 1); // the file printer
+    name->setText(file);
+    dialog->accept();
+    return true;
+}
+
+// Prints through the print dialog into a file (printToFile()). False when
+// the dialog did not show.
 inline bool printToFileThroughDialog(QAction* printAction, const QString& file) {
-    QTimer answer;
     bool asked = false;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || asked)
-            return;
-        asked = true;
-        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-        if (!printers || !name) {
-            dialog->reject();
-            return;
-        }
-        printers->setCurrentIndex(printers->count() - 1); // the file printer
-        name->setText(file);
-        dialog->accept();
+    const widgettest::WhenShown<QPrintDialog> answer([&](QPrintDialog* dialog) {
+        if (!asked)
+            asked = printToFile(dialog, file);
     });
-    answer.start(5);
     printAction->trigger();
     return asked;
 }
@@ -129,18 +141,13 @@ class DialogAnswers {
 public:
     using Answer = std::function<void(QDialog*)>;
     explicit DialogAnswers(QList<Answer> answers)
-        : m_answers(std::move(answers)) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start(5);
-    }
+        : m_answers(std::move(answers)) {}
 
     QStringList seen;
 
 private:
-    void poll() {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || qobject_cast<QMessageBox*>(dialog) || !dialog->isVisible() ||
-            dialog == m_last)
+    void answer(QDialog* dialog) {
+        if (qobject_cast<QMessageBox*>(dialog) || dialog == m_last)
             return;
         m_last = dialog;
         seen.append(dialog->windowTitle());
@@ -151,18 +158,17 @@ private:
     }
 
     QList<Answer> m_answers;
-    QTimer m_timer;
     QPointer<QDialog> m_last;
+    widgettest::WhenShown<QDialog> m_shown{[this](QDialog* dialog) { answer(dialog); }};
 };
 
-// A file dialog's answer: file chosen, as its Save button does.
+// A file dialog's answer: file chosen (typeFileName()).
 inline DialogAnswers::Answer saveAs(const QString& file) {
     return [file](QDialog* dialog) {
-        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
-            files->setDirectory(QFileInfo(file).absolutePath());
-            files->selectFile(QFileInfo(file).fileName());
-        }
-        dialog->accept();
+        if (auto* files = qobject_cast<QFileDialog*>(dialog))
+            typeFileName(files, file);
+        else
+            dialog->accept();
     };
 }
 

@@ -123,20 +123,16 @@ void TestClassReport::classReportThroughTheMenu() {
 
     // Printed, to a file: the way of Save as PDF again.
     const QString printed = out.filePath(QStringLiteral("druk.pdf"));
-    DialogAnswers printing(
-        {[](QDialog* dialog) {
-             auto* report = qobject_cast<ReportDialog*>(dialog);
-             QVERIFY(report);
-             report->printButton()->click();
-         },
-         [&printed](QDialog* dialog) {
-             auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
-             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-             QVERIFY(qobject_cast<QPrintDialog*>(dialog) && printers && name);
-             printers->setCurrentIndex(printers->count() - 1); // the file printer
-             name->setText(printed);
-             dialog->accept();
-         }});
+    DialogAnswers printing({[](QDialog* dialog) {
+                                auto* report = qobject_cast<ReportDialog*>(dialog);
+                                QVERIFY(report);
+                                report->printButton()->click();
+                            },
+                            [&printed](QDialog* dialog) {
+                                auto* print = qobject_cast<QPrintDialog*>(dialog);
+                                QVERIFY(print);
+                                QVERIFY(printToFile(print, printed));
+                            }});
     program.action("classReportAction")->trigger();
     QCOMPARE(printing.seen.size(), 2);
     QCOMPARE(log.lines.last(), QStringLiteral("pdf saved ") + printed);

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QIcon>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -110,7 +111,7 @@ QString roundEvent(int target, int place) {
 
 // A percentage as the user's locale writes it.
 QString percent(QString text) {
-    return text.replace(QLatin1Char('.'), decimalSeparator());
+    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 // The program's three windows, made in the order of its start-up, with a

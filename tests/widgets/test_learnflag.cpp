@@ -22,7 +22,7 @@ using learnflag::MainWindow;
 using widgettest::BoxCloser;
 using widgettest::EventLog;
 
-// learnflag's main window: its settings, its menus and their actions, the
+// learnflag's main window: its settings, its menus and their shortcuts, the
 // start of the trainers, "O programie" and the end of the program.
 class TestLearnFlag : public QObject {
     Q_OBJECT
@@ -33,8 +33,8 @@ private Q_SLOTS:
     void cleanup();
 
     void windowSettings();
-    void actions_data();
-    void actions();
+    void shortcuts_data();
+    void shortcuts();
     void startTrainer_data();
     void startTrainer();
     void aboutWindow();
@@ -77,75 +77,55 @@ void TestLearnFlag::windowSettings() {
     QCOMPARE(QApplication::focusWidget(), program.chart());
 }
 
-void TestLearnFlag::actions_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("menu");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QKeySequence>("key"); // one of its shortcuts; empty: none
-    const QKeySequence none;
-    QTest::newRow("print") << "printAction"
-                           << "&Plik" << QString::fromUtf8("&Drukuj tablicę…")
-                           << QKeySequence(QKeySequence::Print);
-    QTest::newRow("pdf") << "savePdfAction"
-                         << "&Plik" << QString::fromUtf8("Zapisz tablicę jako &PDF…")
-                         << QKeySequence(Qt::CTRL | Qt::Key_S);
-    QTest::newRow("print cards") << "printCardsAction"
-                                 << "&Plik" << QString::fromUtf8("Drukuj &fiszki…") << none;
-    QTest::newRow("cards pdf") << "saveCardsPdfAction"
-                               << "&Plik" << QString::fromUtf8("Zapisz f&iszki jako PDF…") << none;
-    QTest::newRow("print test") << "printTestAction"
-                                << "&Plik" << QString::fromUtf8("Drukuj &sprawdzian…") << none;
-    QTest::newRow("test pdf") << "saveTestPdfAction"
-                              << "&Plik" << QString::fromUtf8("Zapisz sp&rawdzian jako PDF…")
-                              << none;
-    QTest::newRow("quit") << "quitAction"
-                          << "&Plik" << QString::fromUtf8("Za&kończ")
-                          << QKeySequence(Qt::CTRL | Qt::Key_Q);
-    QTest::newRow("zoom in") << "zoomInAction"
-                             << "&Widok" << QString::fromUtf8("Po&większ")
-                             << QKeySequence(Qt::CTRL | Qt::Key_Plus);
-    QTest::newRow("zoom in, =") << "zoomInAction"
-                                << "&Widok" << QString::fromUtf8("Po&większ")
-                                << QKeySequence(Qt::CTRL | Qt::Key_Equal);
-    QTest::newRow("zoom out") << "zoomOutAction"
-                              << "&Widok"
-                              << "Po&mniejsz" << QKeySequence(Qt::CTRL | Qt::Key_Minus);
-    QTest::newRow("zoom reset") << "zoomResetAction"
-                                << "&Widok" << QString::fromUtf8("&Zwykły rozmiar")
-                                << QKeySequence(Qt::CTRL | Qt::Key_0);
-    QTest::newRow("hide names") << "hideNamesAction"
-                                << "&Widok"
-                                << "&Ukryj nazwy" << QKeySequence(Qt::CTRL | Qt::Key_H);
-    QTest::newRow("findflag") << "startFindflagAction" << QString::fromUtf8("Ćw&iczenia")
-                              << QString::fromUtf8("&Znajdź flagę (findflag)") << none;
-    QTest::newRow("nameflag") << "startNameflagAction" << QString::fromUtf8("Ćw&iczenia")
-                              << QString::fromUtf8("&Nazwij flagę (nameflag)") << none;
-    QTest::newRow("about") << "aboutAction"
-                           << "Pomo&c"
-                           << "&O programie" << none;
+void TestLearnFlag::shortcuts_data() {
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("state");     // after the key, from zoom 125, names shown
+    QTest::addColumn<QStringList>("shown"); // the dialogs it opened, in turn
+    const QString before = QStringLiteral("zoom 125, names shown, running");
+    QTest::newRow("save as PDF") << QKeySequence(Qt::CTRL | Qt::Key_S) << before
+                                 << QStringList{QString::fromUtf8("Zapisz tablicę jako PDF")};
+    QTest::newRow("print") << QKeySequence(QKeySequence::Print) << before
+                           << QStringList{QStringLiteral("Drukowanie")};
+    QTest::newRow("quit") << QKeySequence(Qt::CTRL | Qt::Key_Q)
+                          << QStringLiteral("zoom 125, names shown, ended") << QStringList();
+    QTest::newRow("zoom in") << QKeySequence(Qt::CTRL | Qt::Key_Plus)
+                             << QStringLiteral("zoom 150, names shown, running") << QStringList();
+    QTest::newRow("zoom in, =") << QKeySequence(Qt::CTRL | Qt::Key_Equal)
+                                << QStringLiteral("zoom 150, names shown, running")
+                                << QStringList();
+    QTest::newRow("zoom out") << QKeySequence(Qt::CTRL | Qt::Key_Minus)
+                              << QStringLiteral("zoom 100, names shown, running") << QStringList();
+    QTest::newRow("zoom reset") << QKeySequence(Qt::CTRL | Qt::Key_0)
+                                << QStringLiteral("zoom 100, names shown, running")
+                                << QStringList();
+    QTest::newRow("hide names") << QKeySequence(Qt::CTRL | Qt::Key_H)
+                                << QStringLiteral("zoom 125, names hidden, running")
+                                << QStringList();
+    QTest::newRow("practice") << QKeySequence(Qt::CTRL | Qt::Key_R) << before
+                              << QStringList{QString::fromUtf8("Kto ćwiczy?")};
 }
 
-void TestLearnFlag::actions() {
-    QFETCH(QString, name);
-    QFETCH(QString, menu);
-    QFETCH(QString, text);
+void TestLearnFlag::shortcuts() {
+    // Each shortcut does its item's job, pressed in the main window.
     QFETCH(QKeySequence, key);
+    QFETCH(QString, state);
+    QFETCH(QStringList, shown);
     Program program(m_data.path());
-    QAction* action = program.mainWindow.findChild<QAction*>(name);
-    QVERIFY(action);
-    QCOMPARE(action->text(), text);
-    QCOMPARE(action->isCheckable(), name == QLatin1String("hideNamesAction"));
-    if (key.isEmpty())
-        QVERIFY(action->shortcuts().isEmpty());
-    else
-        QVERIFY2(action->shortcuts().contains(key), qPrintable(key.toString()));
-    // In its menu on the menu bar.
-    const QList<QObject*> menus = action->associatedObjects();
-    QVERIFY(std::any_of(menus.begin(), menus.end(), [&](QObject* o) {
-        auto* m = qobject_cast<QMenu*>(o);
-        return m && m->title() == menu &&
-               program.mainWindow.menuBar()->actions().contains(m->menuAction());
-    }));
+    QVERIFY(program.start());
+    Chart* chart = program.chart();
+    chart->setZoom(125);
+    QStringList opened;
+    const widgettest::WhenShown<QDialog> cancel([&opened](QDialog* dialog) {
+        opened.append(dialog->windowTitle());
+        dialog->reject();
+    });
+    QTest::keySequence(&program.mainWindow, key);
+    QCOMPARE(QStringLiteral("zoom %1, names %2, %3")
+                 .arg(chart->zoom())
+                 .arg(QLatin1String(chart->namesHidden() ? "hidden" : "shown"))
+                 .arg(QLatin1String(m_ends ? "ended" : "running")),
+             state);
+    QCOMPARE(opened, shown);
 }
 
 void TestLearnFlag::startTrainer_data() {

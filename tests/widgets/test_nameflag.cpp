@@ -308,7 +308,7 @@ void TestNameFlag::answers() {
                  QString::number(seen.size() + form.rounds().score().rightCount));
         QCOMPARE(form.wrongValue()->caption(), QString::number(seen.size()));
         QCOMPARE(form.percentValue()->caption(),
-                 formatPercent(form.rounds().score().percent, decimalSeparator()));
+                 formatPercent(form.rounds().score().percent, QLocale().decimalPoint()));
     };
     QStringList judged;
     for (int i = 0; i < answers.size(); ++i) {

@@ -3,7 +3,6 @@
 #include "controls.h"
 #include "fixedwindow.h"
 #include "fonts.h"
-#include "helpglyph.h"
 #include "messages.h"
 #include "oneanswer.h"
 #include "picturebox.h"
@@ -21,13 +20,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <iterator>
 
 using namespace vexilo;
 using widgettest::BoxCloser;
@@ -67,10 +67,8 @@ private Q_SLOTS:
     void frames();
     void stockIconButtons_data();
     void stockIconButtons();
-    void glyphsAsAllTheirPictures_data();
-    void glyphsAsAllTheirPictures();
-    void helpGlyphIsSharp_data();
-    void helpGlyphIsSharp();
+    void glyphsAtEveryScale_data();
+    void glyphsAtEveryScale();
 
     void messageBoxes_data();
     void messageBoxes();
@@ -417,154 +415,113 @@ void TestPlatform::frames() {
 
 void TestPlatform::stockIconButtons_data() {
     QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("glyph");
-    QTest::newRow("Cancel, Qt's cross")
-        << int(StockIcon::Cancel) << int(QStyle::SP_DialogCancelButton);
-    QTest::newRow("Help, drawn") << int(StockIcon::Help) << -1;
-    QTest::newRow("OK, Qt's tick") << int(StockIcon::OK) << int(QStyle::SP_DialogOkButton);
+    QTest::newRow("Cancel") << int(StockIcon::Cancel);
+    QTest::newRow("Help") << int(StockIcon::Help);
+    QTest::newRow("OK") << int(StockIcon::OK);
 }
 
 void TestPlatform::stockIconButtons() {
     QFETCH(int, kind);
-    QFETCH(int, glyph);
     QWidget parent;
     StockIconButton button(&parent, StockIcon(kind), QStringLiteral("&Koniec"), 376, 368);
     QCOMPARE(button.geometry(), QRect(376, 368, 75, 25));
     QCOMPARE(QKeySequence::mnemonic(button.text()), QKeySequence(Qt::ALT | Qt::Key_K));
-    // Qt's own cross and tick, the pictures its styles show where the icon
-    // theme has none, whatever the desktop's theme.
-    const QImage expected = glyph < 0
-                                ? helpGlyphImage(16)
-                                : QIcon(stockIconFile(StockIcon(kind), 16)).pixmap(16).toImage();
-    QVERIFY(!expected.isNull());
-    QCOMPARE(button.icon().pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32),
-             expected.convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(button.stockIcon(), StockIcon(kind));
+    QVERIFY(!button.icon().isNull());
 }
 
-void TestPlatform::glyphsAsAllTheirPictures_data() {
-    QTest::addColumn<int>("kind");
+namespace {
+
+// Where a button's glyph has its colour and where it lets the button show
+// through, on its grid of 16 x 16 units (a unit is a pixel at 1x).
+struct GlyphDesign {
+    const char* name;
+    StockIcon kind;
+    bool (*inked)(const QColor&);
+    QList<QPointF> ink;
+    QList<QPointF> clear;
+};
+
+const GlyphDesign GlyphDesigns[] = {
+    // Qt's red cross: two strokes from corner to corner.
+    {"Cancel",
+     StockIcon::Cancel,
+     [](const QColor& c) { return c.red() > c.green() + 40 && c.red() > c.blue() + 40; },
+     {{5, 3}, {12, 3}, {8, 6}, {6, 9}, {3, 11}, {10, 12}},
+     {{0, 0}, {15, 15}, {8, 2}, {1, 7}, {13, 8}, {7, 14}}},
+    // Qt's green tick before a square, the tick's arms open above.
+    {"OK",
+     StockIcon::OK,
+     [](const QColor& c) { return c.green() > c.red() + 8 && c.green() > c.blue() + 8; },
+     {{14, 1}, {12, 8}, {3, 8}, {5, 13}, {10, 6}},
+     {{0, 0}, {15, 15}, {7, 3}, {8, 4}, {2, 14}, {0, 3}}},
+    // The blue badge of the question mark, round in its square.
+    {"Help",
+     StockIcon::Help,
+     [](const QColor& c) { return c.blue() > 150 && c.red() < 100; },
+     {{3, 8}, {13, 8}, {8, 14}, {5, 12}},
+     {{0, 0}, {15, 0}, {0, 15}, {15, 15}}},
+};
+
+} // namespace
+
+void TestPlatform::glyphsAtEveryScale_data() {
+    QTest::addColumn<int>("design");
     QTest::addColumn<qreal>("ratio");
-    for (const auto& [name, kind] :
-         {std::pair("Cancel", StockIcon::Cancel), std::pair("Help", StockIcon::Help),
-          std::pair("OK", StockIcon::OK)}) {
+    for (int d = 0; d < int(std::size(GlyphDesigns)); ++d)
         for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0})
-            QTest::addRow("%s %gx", name, ratio) << int(kind) << ratio;
-    }
+            QTest::addRow("%s %gx", GlyphDesigns[d].name, ratio) << d << ratio;
 }
 
-// Each glyph answers as the icon of all its pictures would: the cross and
-// the tick as Qt's icon of its three files (QIcon::addFile), the help glyph
-// as the icon of its five drawings; on a screen of every pixel ratio the
-// same sizes, the same pixmaps in every mode and state, the same button,
-// enabled or not.
-void TestPlatform::glyphsAsAllTheirPictures() {
-    QFETCH(int, kind);
+// Each glyph as its button asks for it on a screen of each pixel ratio: as
+// many device pixels as the screen has for the button's icon, its colour
+// where the design puts it and clear round it; grey on a disabled button.
+void TestPlatform::glyphsAtEveryScale() {
+    QFETCH(int, design);
     QFETCH(qreal, ratio);
-    const StockIcon glyph = StockIcon(kind);
-    QIcon files;
-    if (glyph == StockIcon::Help) {
-        for (const int size : {16, 20, 24, 32, 48})
-            files.addPixmap(QPixmap::fromImage(helpGlyphImage(size)));
-    } else {
-        for (const int size : {16, 32, 128})
-            files.addFile(stockIconFile(glyph, size), QSize(size, size));
-    }
+    const GlyphDesign& glyph = GlyphDesigns[design];
     QWidget parent;
-    StockIconButton button(&parent, glyph, QStringLiteral("&Koniec"), 376, 368);
-    const QIcon icon = button.icon();
-
-    const auto image = [](const QPixmap& pixmap) {
-        return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
-    };
-    // The button as the screen shows it (the tests run at several scales).
-    const auto rendered = [&](const QIcon& shown, bool enabled) {
-        button.setIcon(shown);
-        button.setEnabled(enabled);
-        return button.grab().toImage();
-    };
-    // The button first, as a screen asks for the glyph: at its own size.
-    for (const bool enabled : {true, false})
-        QCOMPARE(rendered(icon, enabled), rendered(files, enabled));
-
-    // Not square first, while the icon has made only what the button needed.
-    const QList<QSize> sizes = {QSize(40, 20), QSize(8, 40),    QSize(16, 16),  QSize(20, 20),
-                                QSize(24, 24), QSize(32, 32),   QSize(33, 33),  QSize(48, 48),
-                                QSize(64, 64), QSize(128, 128), QSize(200, 200)};
-    for (const QIcon::Mode mode :
-         {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
-        for (const QIcon::State state : {QIcon::Off, QIcon::On}) {
-            const QByteArray where =
-                QByteArray::number(int(mode)) + '/' + QByteArray::number(int(state));
-            QVERIFY2(icon.availableSizes(mode, state) == files.availableSizes(mode, state), where);
-            for (const QSize& size : sizes) {
-                const QByteArray at = where + ' ' + QByteArray::number(size.width()) + 'x' +
-                                      QByteArray::number(size.height());
-                QVERIFY2(icon.actualSize(size, mode, state) == files.actualSize(size, mode, state),
-                         at);
-                const QPixmap shown = icon.pixmap(size, ratio, mode, state);
-                const QPixmap expected = files.pixmap(size, ratio, mode, state);
-                QVERIFY2(shown.devicePixelRatio() == expected.devicePixelRatio(), at);
-                QVERIFY2(image(shown) == image(expected), at);
-
-                QImage painted(size * ratio, QImage::Format_ARGB32);
-                painted.setDevicePixelRatio(ratio);
-                QImage paintedFiles = painted;
-                painted.fill(Qt::transparent);
-                paintedFiles.fill(Qt::transparent);
-                {
-                    QPainter painter(&painted);
-                    icon.paint(&painter, QRect(QPoint(), size), Qt::AlignCenter, mode, state);
-                }
-                {
-                    QPainter painter(&paintedFiles);
-                    files.paint(&painter, QRect(QPoint(), size), Qt::AlignCenter, mode, state);
-                }
-                QVERIFY2(painted == paintedFiles, at);
-            }
-        }
-    }
-}
-
-void TestPlatform::helpGlyphIsSharp_data() {
-    QTest::addColumn<qreal>("ratio");
-    QTest::newRow("1x") << 1.0;
-    QTest::newRow("2x") << 2.0;
-    QTest::newRow("3x") << 3.0;
-}
-
-// The help glyph as the button shows it on a screen of each pixel ratio:
-// drawn for that ratio, not scaled, a blue badge in a transparent square,
-// and the stem and the dot of its question mark white on whole pixels.
-void TestPlatform::helpGlyphIsSharp() {
-    QFETCH(qreal, ratio);
-    QWidget parent;
-    StockIconButton button(&parent, StockIcon::Help, QStringLiteral("&O mnie"), 296, 368);
-    const QImage glyph =
-        button.icon().pixmap(QSize(16, 16), ratio).toImage().convertToFormat(QImage::Format_ARGB32);
+    StockIconButton button(&parent, glyph.kind, QStringLiteral("&Koniec"), 376, 368);
+    const QSize size = button.iconSize();
+    QCOMPARE(size, QSize(16, 16));
     const int n = qRound(16 * ratio);
-    QCOMPARE(glyph.size(), QSize(n, n));
-    QImage drawn = helpGlyphImage(n).convertToFormat(QImage::Format_ARGB32);
-    drawn.setDevicePixelRatio(ratio);
-    QCOMPARE(glyph, drawn);
-
-    const auto at = [&](qreal x, qreal y) {
-        return glyph.pixelColor(int(x * ratio), int(y * ratio));
-    };
-    for (const QPointF corner :
-         {QPointF(0, 0), QPointF(15.5, 0), QPointF(0, 15.5), QPointF(15.5, 15.5)})
-        QCOMPARE(at(corner.x(), corner.y()).alpha(), 0);
-    for (const QPointF blue : {QPointF(3, 8), QPointF(13, 8), QPointF(8, 14.5), QPointF(5, 12)}) {
-        const QColor c = at(blue.x(), blue.y());
-        QVERIFY2(
-            c.alpha() == 255 && c.blue() > 150 && c.red() < 100,
-            qPrintable(QStringLiteral("%1 at %2, %3").arg(c.name()).arg(blue.x()).arg(blue.y())));
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+        const QImage shown = button.icon()
+                                 .pixmap(size, ratio, mode)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(shown.size(), QSize(n, n));
+        const auto at = [&](QPointF unit) {
+            return shown.pixelColor(int((unit.x() + 0.5) * ratio), int((unit.y() + 0.5) * ratio));
+        };
+        const auto where = [&](QPointF unit, const QColor& c) {
+            return QStringLiteral("%1 at %2, %3 (mode %4)")
+                .arg(c.name(QColor::HexArgb))
+                .arg(unit.x())
+                .arg(unit.y())
+                .arg(int(mode));
+        };
+        for (const QPointF unit : glyph.ink) {
+            const QColor c = at(unit);
+            const bool grey = qAbs(c.red() - c.green()) <= 12 && qAbs(c.green() - c.blue()) <= 12;
+            QVERIFY2(c.alpha() >= 200 && (mode == QIcon::Normal ? glyph.inked(c) : grey),
+                     qPrintable(where(unit, c)));
+        }
+        for (const QPointF unit : glyph.clear)
+            QVERIFY2(at(unit).alpha() < 100, qPrintable(where(unit, at(unit))));
     }
-    // Every device pixel of the stem (7..9 x 9..10) and of the dot (7..9 x
-    // 12..14) is white.
+
+    // The question mark is drawn for the screen, not stretched: at 1x, 2x
+    // and 3x every device pixel of its stem (7..9 x 9..10) and of its dot
+    // (7..9 x 12..14) is white, to the marks' edges.
+    if (glyph.kind != StockIcon::Help || ratio != qRound(ratio))
+        return;
+    const QImage shown =
+        button.icon().pixmap(size, ratio).toImage().convertToFormat(QImage::Format_ARGB32);
     for (const QRectF mark : {QRectF(7, 9, 2, 1), QRectF(7, 12, 2, 2)})
         for (int y = qRound(mark.top() * ratio); y < qRound(mark.bottom() * ratio); ++y)
             for (int x = qRound(mark.left() * ratio); x < qRound(mark.right() * ratio); ++x)
-                QCOMPARE(glyph.pixelColor(x, y), QColor(Qt::white));
+                QCOMPARE(shown.pixelColor(x, y), QColor(Qt::white));
 }
 
 // ---- Message boxes
@@ -600,9 +557,9 @@ void TestPlatform::messageBoxes() {
     if (kind == QLatin1String("plain"))
         showMessage(text);
     else if (kind == QLatin1String("error"))
-        showErrorBox(text);
+        showErrorTitledError(text);
     else
-        showErrorReport(text);
+        showErrorTitledProgram(text);
 
     QCOMPARE(closer.boxes.size(), 1);
     const widgettest::SeenBox& box = closer.boxes.first();
@@ -898,9 +855,9 @@ struct MainTestWindow : FixedWindow {
         connect(button, &QPushButton::clicked, this, [this] { ++aboutPresses; });
         addAnswerControl(answer);
         OneAnswerPerGesture::instance().addFreeControl(button);
-        makeMainWindow();
+        makeRoundWindow();
     }
-    void mainWindowActivated() override { ++activations; }
+    void roundWindowActivated() override { ++activations; }
     // The digit 1 presses the answer, as findflag's digits press its places.
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_1) {

@@ -23,15 +23,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
+
+#include <cmath>
 
 #include <memory>
 
@@ -137,14 +140,18 @@ private Q_SLOTS:
     void goingOn_data();
     void goingOn();
     void feedbackAfterWrong();
+    void verdictReadsOnItsBackground_data();
+    void verdictReadsOnItsBackground();
     void nothingGivenAway();
     void escapeKeepsTheAnswers();
     void fitsASmallScreen();
     void endOfSeries();
     void unwritableFile();
+    void fileHeldByAnotherWindow();
     void throughTheMainWindow();
     void damagedFile_data();
     void damagedFile();
+    void notAFile();
 
 private:
     QTemporaryDir m_data;
@@ -547,6 +554,67 @@ void TestPractice::feedbackAfterWrong() {
     QVERIFY(series.window.atEnd());
 }
 
+void TestPractice::verdictReadsOnItsBackground_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("right");
+    for (const bool dark : {false, true})
+        for (const bool right : {true, false})
+            QTest::addRow("%s palette, %s", dark ? "dark" : "light", right ? "right" : "wrong")
+                << dark << right;
+}
+
+// The verdict in green for a right answer and red for a wrong one, its
+// letters as clear against the window's background (a contrast of 4.5 to 1
+// at least) in a light palette as in a dark one.
+void TestPractice::verdictReadsOnItsBackground() {
+    QFETCH(bool, dark);
+    QFETCH(bool, right);
+    // A dark palette as a dark desktop gives the application.
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    if (dark) {
+        QPalette palette(QColor(53, 53, 53), QColor(42, 42, 42));
+        palette.setColor(QPalette::WindowText, Qt::white);
+        palette.setColor(QPalette::ButtonText, Qt::white);
+        palette.setColor(QPalette::Text, Qt::white);
+        palette.setColor(QPalette::Base, QColor(30, 30, 30));
+        QApplication::setPalette(palette);
+    }
+    Series series(*m_pictures, *m_likeness, m_home->filePath(QStringLiteral("postepy")));
+    QVERIFY(series.start(1));
+    series.key(Qt::Key_1 + (right ? series.question().rightIndex : series.wrongIndex()));
+    QLabel* verdict = series.window.verdict();
+    QVERIFY(!verdict->text().isEmpty());
+
+    const QColor background = series.window.palette().color(QPalette::Window);
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](qreal v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    // The letters' colour: the pixel of the verdict farthest from the
+    // background.
+    const QImage shown = verdict->grab().toImage();
+    QColor ink = background;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            if (qAbs(luminance(c) - luminance(background)) >
+                qAbs(luminance(ink) - luminance(background)))
+                ink = c;
+        }
+    const qreal lighter = std::max(luminance(ink), luminance(background));
+    const qreal darker = std::min(luminance(ink), luminance(background));
+    QVERIFY2((lighter + 0.05) / (darker + 0.05) >= 4.5,
+             qPrintable(ink.name() + QStringLiteral(" on ") + background.name()));
+    if (right)
+        QVERIFY2(ink.green() > ink.red() && ink.green() > ink.blue(), qPrintable(ink.name()));
+    else
+        QVERIFY2(ink.red() > ink.green() && ink.red() > ink.blue(), qPrintable(ink.name()));
+}
+
 void TestPractice::nothingGivenAway() {
     // Through a whole series: before the answer nothing the window tells
     // assistive technology or shows as a hint picks the right choice out.
@@ -712,6 +780,37 @@ void TestPractice::unwritableFile() {
     QCOMPARE(series.window.outcome().asked, 0);
 }
 
+void TestPractice::fileHeldByAnotherWindow() {
+    // Another window holds the learner's file: the answer is kept, the
+    // window goes on working and says after a moment that it waits, and the
+    // answer is written once the file is free. Escape meanwhile ends the
+    // series after it.
+    Series series(*m_pictures, *m_likeness, m_home->filePath(QStringLiteral("postepy")));
+    QVERIFY(series.start(5));
+    QVERIFY(QDir().mkpath(series.store.folder()));
+    QLockFile other(series.store.fileFor(QStringLiteral("Ala")) + QStringLiteral(".lock"));
+    QVERIFY(other.tryLock(0));
+    const int asked = series.question().asked;
+    series.key(Qt::Key_1 + series.question().rightIndex);
+    QVERIFY(series.window.waitingToWrite());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        series.window.verdict()->text().contains(QStringLiteral("zajęty przez inne okno programu")),
+        20000);
+    series.key(Qt::Key_Return); // no next question before the answer is written
+    QCOMPARE(series.window.current(), 0);
+    series.key(Qt::Key_Escape);
+    QVERIFY(!series.window.atEnd());
+    QCOMPARE(series.stored().answers(), 0);
+
+    other.unlock();
+    QTRY_VERIFY_WITH_TIMEOUT(series.window.atEnd(), 20000);
+    QVERIFY(!series.window.waitingToWrite());
+    const Progress stored = series.stored();
+    QCOMPARE(stored.flag(asked).right, 1);
+    QCOMPARE(stored.series.size(), 1);
+    QCOMPARE(series.window.outcome().asked, 1);
+}
+
 void TestPractice::throughTheMainWindow() {
     EventLog log;
     learnflag::MainWindow window(PictureFolder(m_data.path()));
@@ -738,13 +837,10 @@ void TestPractice::throughTheMainWindow() {
     };
     for (const Visit& visit : visits) {
         bool seen = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<LearnerDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible() || seen)
+        const widgettest::WhenShown<LearnerDialog> answer([&](LearnerDialog* dialog) {
+            if (seen)
                 return;
             seen = true;
-            poll.stop();
             if (!visit.type.isEmpty()) {
                 dialog->newNameField()->setText(visit.type);
                 dialog->lengthBox()->setValue(visit.length);
@@ -757,7 +853,6 @@ void TestPractice::throughTheMainWindow() {
             if (dialog->isVisible())
                 dialog->reject(); // Enter did not go on: fails below
         });
-        poll.start(10);
         practice->trigger();
         QVERIFY(seen);
         QVERIFY(window.seriesWindow() && window.seriesWindow()->isVisible());
@@ -805,16 +900,10 @@ void TestPractice::damagedFile() {
     QString warning;
     QStringList buttons;
     QString defaultButton;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* dialog = qobject_cast<LearnerDialog*>(modal); dialog && dialog->isVisible()) {
-            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
-            return;
-        }
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box || !box->isVisible())
-            return;
+    const widgettest::WhenShown<LearnerDialog> answerDialog([](LearnerDialog* dialog) {
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
+    });
+    const widgettest::WhenShown<QMessageBox> answerBox([&](QMessageBox* box) {
         if (!warning.isEmpty()) { // a second box: what was set aside
             QTest::keyClick(box, Qt::Key_Return);
             return;
@@ -828,9 +917,7 @@ void TestPractice::damagedFile() {
         else
             QTest::keyClick(box, Qt::Key_Return);
     });
-    poll.start(10);
     window.findChild<QAction*>(QStringLiteral("practiceAction"))->trigger();
-    poll.stop();
 
     QVERIFY2(warning.contains(QDir::toNativeSeparators(path)), qPrintable(warning));
     QVERIFY(buttons.contains(QStringLiteral("Zacznij od &nowa")));
@@ -858,6 +945,50 @@ void TestPractice::damagedFile() {
     series->answer(0);
     QCOMPARE(store.load(learner).progress.answers(), 1);
     series->close();
+}
+
+void TestPractice::notAFile() {
+    // A link where the learner's file goes (to the user's notes): named, and
+    // nothing offered to set aside; nothing read or written through it.
+    const QString learner = QStringLiteral("Ala");
+    const LearnerStore store = LearnerStore::forUser();
+    QVERIFY(QDir().mkpath(store.folder()));
+    const QString notes = m_home->filePath(QStringLiteral("notatki.txt"));
+    {
+        QFile file(notes);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("notatki");
+    }
+    const QString path = store.fileFor(learner);
+    QVERIFY(QFile::link(notes, path));
+    QVERIFY(store.setLastLearner(learner));
+
+    learnflag::MainWindow window(PictureFolder(m_data.path()));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QStringList said;
+    QStringList buttons;
+    const widgettest::WhenShown<LearnerDialog> answerDialog([](LearnerDialog* dialog) {
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
+    });
+    const widgettest::WhenShown<QMessageBox> answerBox([&](QMessageBox* box) {
+        said.append(box->text());
+        for (QAbstractButton* button : box->buttons())
+            buttons.append(button->text());
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    window.findChild<QAction*>(QStringLiteral("practiceAction"))->trigger();
+
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().contains(QDir::toNativeSeparators(path)) &&
+                 said.first().contains(QStringLiteral("dowiązanie symboliczne")),
+             qPrintable(said.first()));
+    QVERIFY(!buttons.contains(QStringLiteral("Zacznij od &nowa")));
+    QVERIFY(!window.seriesWindow());
+    QVERIFY(QFileInfo(path).isSymLink());
+    QFile file(notes);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("notatki"));
 }
 
 QTEST_MAIN(TestPractice)

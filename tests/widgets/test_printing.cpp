@@ -165,20 +165,15 @@ void TestPrinting::pdfThroughDialog() {
     EventLog log;
     Program program(m_data.path());
     QVERIFY(program.start());
-    QTimer answerDialog;
     bool asked = false;
-    connect(&answerDialog, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || asked)
+    const widgettest::WhenShown<QFileDialog> answerDialog([&](QFileDialog* dialog) {
+        if (asked)
             return;
         asked = true;
         QCOMPARE(dialog->windowTitle(), QString::fromUtf8("Zapisz tablicę jako PDF"));
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
-        dialog->setDirectory(out.path());
-        dialog->selectFile(typed);
-        static_cast<QDialog*>(dialog)->accept(); // as the Save button does
+        typeFileName(dialog, out.filePath(typed));
     });
-    answerDialog.start(5);
     BoxCloser closer(answer ? answer : int(Qt::Key_Return));
     QTest::keyClick(&program.mainWindow, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(asked);
@@ -642,15 +637,12 @@ QStringList printDialogTexts() {
     auto* properties = dialog.findChild<QPushButton*>(QStringLiteral("properties"));
     if (!properties)
         return texts << QStringLiteral("(no properties button)");
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (shown && shown != &dialog && shown->isVisible()) {
+    const widgettest::WhenShown<QDialog> answer([&](QDialog* shown) {
+        if (shown != &dialog) {
             texts << dialogTexts(shown);
             shown->reject();
         }
     });
-    answer.start(5);
     dialog.show();
     properties->click();
     dialog.reject();

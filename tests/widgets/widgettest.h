@@ -9,7 +9,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -30,24 +29,55 @@ struct SeenBox {
     bool applicationModal = false;
 };
 
+// Calls handler(window) for each top-level widget of type W that shows
+// while it lives, as a user answers a window: after its own Show event,
+// once the program's show has returned (a dialog's exec() runs its loop by
+// then) and the window is active, holding the focus a user's key goes to.
+// Driven by the window's own events, never by a timer.
+template <typename W> class WhenShown : public QObject {
+public:
+    explicit WhenShown(std::function<void(W*)> handler)
+        : m_handler(std::move(handler)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto* window = qobject_cast<W*>(watched);
+        if (!window || !window->isWindow())
+            return false;
+        QMetaObject::invokeMethod(
+            this,
+            [this, shown = QPointer<W>(window)] {
+                if (shown && shown->isVisible())
+                    (void)QTest::qWaitForWindowActive(shown.data());
+                if (shown && shown->isVisible())
+                    m_handler(shown.data());
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void(W*)> m_handler;
+};
+
 // Watches for message boxes while it lives: records each one that opens and
 // closes it with a key (Enter unless told otherwise), pressed on the box's
 // focused button. whileOpen runs first, while the box is still open.
 class BoxCloser {
 public:
     explicit BoxCloser(int key = Qt::Key_Return)
-        : m_key(key) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start(5);
-    }
+        : m_key(key) {}
 
     QList<SeenBox> boxes;
     std::function<void(const SeenBox&)> whileOpen;
 
 private:
-    void poll() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box == m_last)
+    void close(QMessageBox* box) {
+        if (box == m_last)
             return;
         m_last = box;
         SeenBox seen{box->windowTitle(),
@@ -65,8 +95,8 @@ private:
     }
 
     int m_key;
-    QTimer m_timer;
     QPointer<QMessageBox> m_last;
+    WhenShown<QMessageBox> m_shown{[this](QMessageBox* box) { close(box); }};
 };
 
 // Collects the lines of the event log (category vexilo.events) while it

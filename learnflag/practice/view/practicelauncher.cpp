@@ -80,10 +80,17 @@ void keepSeriesLength(int length) {
     settings.setValue(QLatin1String(SeriesLengthKey), length);
 }
 
+// How long "Zacznij od nowa" waits for another window holding the
+// learner's file (milliseconds).
+constexpr int SetAsideLockWait = 500;
+
 } // namespace
 
 std::optional<Progress> PracticeLauncher::chooseLearner() {
     LearnerStore store = LearnerStore::forUser();
+    // Setting a file aside takes its lock: another window's write is over
+    // in milliseconds, and one that holds it longer is said, not waited for.
+    store.setLockWait(SetAsideLockWait);
     // The last learner is proposed even when their file cannot be read
     // now: going on tells them why, and offers to start afresh.
     const QString last = m_learner.isEmpty() ? store.lastLearner() : m_learner;
@@ -99,6 +106,12 @@ std::optional<Progress> PracticeLauncher::chooseLearner() {
     qCDebug(lcEvents, "learner %s", qUtf8Printable(learner));
 
     LearnerStore::Result read = store.load(learner);
+    if (read.status == LearnerStore::Status::NotAFile ||
+        read.status == LearnerStore::Status::Unreadable) {
+        // Nothing to set aside: what stands there is not learnflag's to move.
+        vexilo::showErrorTitledProgram(read.message);
+        return std::nullopt;
+    }
     if (!read.ok()) {
         // Never written over unasked: the learner starts afresh only by
         // saying so, and the old file is set aside, not lost.
@@ -117,16 +130,18 @@ std::optional<Progress> PracticeLauncher::chooseLearner() {
         qCDebug(lcEvents, "message closed");
         if (box.clickedButton() != afresh)
             return std::nullopt;
-        const LearnerStore::Result setAside = store.startAfresh(learner);
+        // Set aside only when it is still the file the learner was told of:
+        // another window may have set it aside or started afresh meanwhile.
+        const LearnerStore::Result setAside = store.startAfresh(learner, read.digest);
         if (!setAside.ok()) {
-            vexilo::showErrorReport(setAside.message);
+            vexilo::showErrorTitledProgram(setAside.message);
             return std::nullopt;
         }
         if (!setAside.message.isEmpty())
             vexilo::showMessage(setAside.message);
         read = store.load(learner);
         if (!read.ok()) {
-            vexilo::showErrorReport(read.message);
+            vexilo::showErrorTitledProgram(read.message);
             return std::nullopt;
         }
     }
@@ -195,7 +210,7 @@ void PracticeLauncher::showConfusions() {
     } else {
         const LearnerStore::Result read = LearnerStore::forUser().load(m_learner);
         if (!read.ok()) {
-            vexilo::showErrorReport(read.message);
+            vexilo::showErrorTitledProgram(read.message);
             return;
         }
         progress = read.progress;

@@ -1,6 +1,7 @@
 #include "reportdialog.h"
 
 #include "classreport.h"
+#include "counted.h"
 #include "documentoutput.h"
 #include "documents.h"
 #include "events.h"
@@ -18,19 +19,6 @@
 #include <QVBoxLayout>
 
 namespace learnflag {
-
-namespace {
-
-// "1 plik", "3 pliki", "5 plików", and the like for other words.
-QString counted(qsizetype n, const char* one, const char* few, const char* many) {
-    const qsizetype tens = n % 100;
-    const char* word = n == 1                                                   ? one
-                       : n % 10 >= 2 && n % 10 <= 4 && (tens < 12 || tens > 14) ? few
-                                                                                : many;
-    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(word));
-}
-
-} // namespace
 
 ReportDialog::ReportDialog(const QString& folder, QWidget* parent)
     : QDialog(parent)
@@ -164,11 +152,11 @@ void ReportDialog::updateSummary() {
         text = QStringLiteral("Żadnego z tych plików nie da się odczytać jako pliku postępów.");
     else
         text = QStringLiteral("W raporcie: %1.")
-                   .arg(counted(report.learners.size(), "uczeń", "uczniów", "uczniów"));
+                   .arg(vexilo::counted(report.learners.size(), "uczeń", "uczniów", "uczniów"));
     if (!report.learners.isEmpty() && !report.unreadable.isEmpty())
         text += QLatin1Char(' ') +
                 QStringLiteral("Nie da się odczytać: %1 (raport je wymieni).")
-                    .arg(counted(report.unreadable.size(), "plik", "pliki", "plików"));
+                    .arg(vexilo::counted(report.unreadable.size(), "plik", "pliki", "plików"));
     m_summary->setText(text);
     m_print->setEnabled(!report.learners.isEmpty());
     m_save->setEnabled(!report.learners.isEmpty());
@@ -188,7 +176,7 @@ void createClassReport(const QString& folder, DocumentOutput& output, QWidget* p
             int(report.unreadable.size()));
     if (report.learners.isEmpty()) {
         // The files could have changed since the dialog counted them.
-        vexilo::showErrorReport(
+        vexilo::showErrorTitledProgram(
             QStringLiteral("Nie można przygotować raportu klasy: żadnego z wybranych plików nie "
                            "da się odczytać jako pliku postępów."));
         return;

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -61,8 +62,22 @@ QFont scaledFont(QFont font, qreal factor, bool bold) {
     return font;
 }
 
+// How often a write that waits for another window is tried again, and
+// after how long the window says that it waits (milliseconds).
+constexpr int RetryInterval = 50;
+constexpr int WaitShownAfter = 700;
+
 QString boxText(int box) {
     return box == NewBox ? QStringLiteral("nowa") : QStringLiteral("poziom %1").arg(box);
+}
+
+// The verdict's green or red, as it reads on the window's background: dark
+// on a light one, light on a dark one.
+QString verdictStyle(const QPalette& palette, bool right) {
+    const bool darkBackground = palette.color(QPalette::Window).lightness() < 128;
+    const char* colour =
+        right ? (darkBackground ? "#a5d6a7" : "#1b5e20") : (darkBackground ? "#ef9a9a" : "#b71c1c");
+    return QStringLiteral("color: %1;").arg(QLatin1String(colour));
 }
 
 } // namespace
@@ -78,6 +93,11 @@ SeriesWindow::SeriesWindow(const FlagPictures& pictures, const Likeness& likenes
     , m_today([] { return QDate::currentDate(); }) {
     setObjectName(QStringLiteral("seriesWindow"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Never waits for another window's write: tries again instead.
+    m_store.setLockWait(0);
+    m_retry = new QTimer(this);
+    m_retry->setInterval(RetryInterval);
+    connect(m_retry, &QTimer::timeout, this, [this] { vexilo::guarded([&] { writeWaiting(); }); });
     m_pages = new QStackedWidget;
     m_pages->addWidget(makeQuestionPage());
     m_pages->addWidget(makeEndPage());
@@ -233,7 +253,7 @@ QWidget* SeriesWindow::makeEndPage() {
     vexilo::connectGuarded(m_again, &QPushButton::clicked, this, [this] {
         const LearnerStore::Result read = m_store.load(m_progress.learner);
         if (!read.ok()) {
-            vexilo::showErrorReport(read.message);
+            vexilo::showErrorTitledProgram(read.message);
             return;
         }
         start(read.progress, m_length);
@@ -375,12 +395,44 @@ void SeriesWindow::answer(int index) {
     // choices, and Enter or Space at a new question presses nothing.
     vexilo::OneAnswerPerGesture::instance().answerGiven();
     qCDebug(lcEvents, "practice answer %d %s", index + 1, given.right() ? "right" : "wrong");
+    writeAnswer(given);
+}
+
+void SeriesWindow::writeAnswer(const Answer& given) {
     const LearnerStore::Result written = m_store.recordAnswer(m_progress.learner, given, m_today());
+    if (written.status == LearnerStore::Status::Busy) {
+        // Another window is writing the file: the answer is kept, and
+        // written once it is done.
+        if (!m_waiting) {
+            m_waiting = given;
+            m_waitingFor.start();
+            m_retry->start();
+            qCDebug(lcEvents, "practice answer waits");
+        } else if (m_waitingFor.elapsed() >= WaitShownAfter && m_verdict->text().isEmpty()) {
+            m_verdict->setText(QStringLiteral("Czekam na zapis odpowiedzi: plik postępów jest "
+                                              "zajęty przez inne okno programu…"));
+            m_verdict->setStyleSheet(QString());
+        }
+        return;
+    }
+    m_waiting.reset();
+    if (!m_seriesWaiting)
+        m_retry->stop();
     if (!written.ok()) {
         writeFailed(written.message);
         return;
     }
     m_progress = written.progress;
+    qCDebug(lcEvents, "practice answer written");
+    showAnswer(given);
+    if (m_endWhenWritten) {
+        m_endWhenWritten = false;
+        endSeries();
+    }
+}
+
+void SeriesWindow::showAnswer(const Answer& given) {
+    const Question& question = m_questions.at(m_current);
     ++m_outcome.asked;
     if (given.right())
         ++m_outcome.right;
@@ -395,12 +447,12 @@ void SeriesWindow::answer(int index) {
     const QString rightName = flagName(question.asked);
     if (given.right()) {
         m_verdict->setText(QStringLiteral("Dobrze! To %1.").arg(rightName));
-        m_verdict->setStyleSheet(QStringLiteral("color: #1b5e20;"));
+        m_verdict->setStyleSheet(verdictStyle(palette(), true));
     } else {
         const QString chosenName = flagName(given.answered);
         m_verdict->setText(
             QStringLiteral("Źle. Wybrano %1, a dobra odpowiedź to %2.").arg(chosenName, rightName));
-        m_verdict->setStyleSheet(QStringLiteral("color: #b71c1c;"));
+        m_verdict->setStyleSheet(verdictStyle(palette(), false));
         m_pairPictures[0]->setPixmap(picture(given.answered, PairArea));
         m_pairPictures[0]->setAccessibleName(chosenName);
         m_pairPictures[1]->setPixmap(picture(given.asked, PairArea));
@@ -441,7 +493,7 @@ void SeriesWindow::markChoices() {
 }
 
 void SeriesWindow::next() {
-    if (m_ended || !m_answered)
+    if (m_ended || !m_answered || m_waiting)
         return;
     if (m_current + 1 >= m_questions.size()) {
         endSeries();
@@ -454,17 +506,14 @@ void SeriesWindow::next() {
 void SeriesWindow::endSeries() {
     if (m_ended)
         return;
-    m_ended = true;
-    if (m_outcome.asked > 0) {
-        const LearnerStore::Result written = m_store.recordSeries(
-            m_progress.learner, SeriesRecord{m_today(), m_outcome.asked, m_outcome.right, {}});
-        if (written.ok()) {
-            m_progress = written.progress;
-            emit progressChanged(m_progress);
-        } else {
-            vexilo::showErrorReport(written.message);
-        }
+    if (m_waiting) {
+        // The last answer first: the series ends once it is written.
+        m_endWhenWritten = true;
+        return;
     }
+    m_ended = true;
+    if (m_outcome.asked > 0)
+        writeSeries(SeriesRecord{m_today(), m_outcome.asked, m_outcome.right, {}});
     // The flags asked, in the order first asked, that changed their box.
     QList<int> asked;
     const int answeredCount = m_current + (m_answered ? 1 : 0);
@@ -531,9 +580,38 @@ void SeriesWindow::showSummary() {
     m_close->setFocus(Qt::OtherFocusReason);
 }
 
+void SeriesWindow::writeSeries(const SeriesRecord& record) {
+    const LearnerStore::Result written = m_store.recordSeries(m_progress.learner, record);
+    if (written.status == LearnerStore::Status::Busy) {
+        if (!m_seriesWaiting) {
+            m_seriesWaiting = record;
+            m_retry->start();
+        }
+        return;
+    }
+    m_seriesWaiting.reset();
+    if (!m_waiting)
+        m_retry->stop();
+    if (written.ok()) {
+        m_progress = written.progress;
+        emit progressChanged(m_progress);
+    } else {
+        vexilo::showErrorTitledProgram(written.message);
+    }
+}
+
+void SeriesWindow::writeWaiting() {
+    if (m_waiting)
+        writeAnswer(*m_waiting);
+    else if (m_seriesWaiting)
+        writeSeries(*m_seriesWaiting);
+    else
+        m_retry->stop();
+}
+
 void SeriesWindow::writeFailed(const QString& message) {
     // The answer is not counted; what was written before stays.
-    vexilo::showErrorReport(message);
+    vexilo::showErrorTitledProgram(message);
     m_answered = false;
     endSeries();
 }
@@ -569,8 +647,14 @@ void SeriesWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void SeriesWindow::closeEvent(QCloseEvent* event) {
-    // Closed in the middle: the answers are written already; the series
-    // is recorded as far as it went.
+    // Closed in the middle: the answers are written already (or one waits
+    // to be, and the series ends after it); the series is recorded as far
+    // as it went.
+    if (m_waiting) {
+        m_endWhenWritten = true;
+        event->accept();
+        return;
+    }
     if (!m_ended && m_outcome.asked > 0)
         endSeries();
     m_ended = true;

@@ -6,6 +6,7 @@
 #include "series.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QPixmap>
@@ -14,10 +15,12 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
 
 namespace vexilo {
 class RandomSource;
@@ -56,6 +59,10 @@ struct SeriesOutcome {
 // The pictures of the next question are made while the learner reads the
 // answer to this one, so that the next question appears at once.
 //
+// While another window writes the learner's file, an answer is kept and
+// written as soon as the file is free; the window goes on working
+// meanwhile, and after a moment says that it waits.
+//
 // For assistive technology the asked picture is "Flaga", the picture
 // choices "Obraz 1" to "Obraz 4", the name choices their names: nothing
 // gives the answer away before it is given.
@@ -83,6 +90,9 @@ public:
     // The question on screen (0-based); the number of questions.
     int current() const { return m_current; }
     bool answered() const { return m_answered; }
+    // Whether an answer waits for another window to finish writing the
+    // learner's file.
+    bool waitingToWrite() const { return m_waiting.has_value(); }
     bool atEnd() const;
     const SeriesOutcome& outcome() const { return m_outcome; }
 
@@ -127,6 +137,14 @@ private:
     void showSummary();
     // Shows a failure to write the learner's file; the series ends.
     void writeFailed(const QString& message);
+    // Writes an answer, or keeps it for later while another window holds
+    // the learner's file; shows it once written.
+    void writeAnswer(const Answer& given);
+    void showAnswer(const Answer& given);
+    // Writes the series ended, or keeps it for later the same way.
+    void writeSeries(const SeriesRecord& record);
+    // Tries again what waits to be written.
+    void writeWaiting();
 
     const FlagPictures& m_pictures;
     const Likeness& m_likeness;
@@ -144,6 +162,12 @@ private:
     bool m_ended = false;
     SeriesOutcome m_outcome;
     QMap<QPair<int, int>, int> m_confused;
+    // What waits for the learner's file, and since when.
+    std::optional<Answer> m_waiting;
+    std::optional<SeriesRecord> m_seriesWaiting;
+    bool m_endWhenWritten = false;
+    QElapsedTimer m_waitingFor;
+    QTimer* m_retry = nullptr;
     // The pictures as shown, by place and area.
     QHash<quint64, QPixmap> m_shown;
 
