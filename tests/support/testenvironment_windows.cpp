@@ -6,6 +6,8 @@
 // scratch folder of the program's own as its temporary folder (TEMP, TMP),
 // under VEXILO_TEST_SCRATCH, removed when the program ends.
 
+#include "scratchfolder.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,17 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string& scratchFolder() {
-    static std::string folder;
-    return folder;
-}
-
-void removeScratch() {
-    std::error_code error;
-    if (!scratchFolder().empty())
-        fs::remove_all(scratchFolder(), error);
-}
 
 void set(const char* name, const std::string& value) {
     _putenv_s(name, value.c_str());
@@ -54,8 +45,8 @@ void ownEnvironment() {
     const fs::path scratch =
         root / (std::to_string(_getpid()) + "-" + std::to_string(GetTickCount64()));
     fs::create_directories(scratch / "temp", error);
-    scratchFolder() = scratch.string();
-    std::atexit(removeScratch);
+    scratchfolder::folder() = scratch.string();
+    std::atexit(scratchfolder::remove);
     set("TEMP", (scratch / "temp").string());
     set("TMP", (scratch / "temp").string());
 
