@@ -3,7 +3,8 @@
 // pictures: the pictures it shows were made while the answer before was
 // read, so what is left must fit in one frame (16.7 ms at 60 Hz).
 //
-//   practice/next_question   next() on the series window, then its paint;
+//   practice/next_question   next() on the series window (to a question or a
+//                            new flag shown), then its paint;
 //                            the answer before it (written to the learner's
 //                            file) is not timed
 
@@ -37,8 +38,12 @@ void nextQuestion(benchmark::State& state) {
     const learnflag::LearnerStore store(folder.path());
     learnflag::SeriesWindow window(pictures, likeness, store,
                                    std::make_unique<vexilo::StdRandomSource>());
+    // A learner of their own for each series, so that every series has
+    // flags to show and ask.
+    int learners = 0;
     const auto startSeries = [&] {
-        window.start(store.load(QStringLiteral("Ala")).progress, learnflag::MaxSeriesLength);
+        window.start(store.load(QStringLiteral("Ala %1").arg(++learners)).progress,
+                     learnflag::MaxSeriesLength);
     };
     startSeries();
     window.show();
@@ -49,9 +54,14 @@ void nextQuestion(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        if (window.atEnd() || window.current() + 1 >= window.questions().size())
+        while (window.showingNew())
+            window.next();
+        if (window.atEnd() || window.series().stepsAhead().isEmpty()) {
             startSeries();
-        window.answer(window.current() % 4);
+            while (window.showingNew())
+                window.next();
+        }
+        window.answer(window.series().questionNumber() % 4);
         // What the window does while the answer is read.
         QCoreApplication::processEvents();
         state.ResumeTiming();

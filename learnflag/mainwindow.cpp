@@ -164,9 +164,18 @@ void MainWindow::createMenus() {
                                [this, material] { m_materials.savePdfAs(material); });
         file->addSeparator();
     }
-    vexilo::connectGuarded(action(file, QStringLiteral("Raport k&lasy…"), "classReportAction"),
-                           &QAction::triggered, this,
-                           [this] { createClassReport(m_reportFolder, m_output, this); });
+    vexilo::connectGuarded(
+        action(file, QStringLiteral("Raport k&lasy…"), "classReportAction"), &QAction::triggered,
+        this, [this] {
+            // After the press has returned (a press through the
+            // accessibility bus gets its answer at once).
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    vexilo::guarded([this] { createClassReport(m_reportFolder, m_output, this); });
+                },
+                Qt::QueuedConnection);
+        });
     file->addSeparator();
     QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
     if (!quitKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)))
@@ -204,6 +213,12 @@ void MainWindow::createMenus() {
         &QAction::triggered, this, [this] { startTrainer(QStringLiteral("nameflag")); });
     m_practice = new PracticeLauncher(m_pictures, this);
     m_practice->addActions(drills);
+    // While a series runs the chart's names are out of sight (and the chart
+    // out of reach: the series window is modal over it).
+    connect(m_practice, &PracticeLauncher::seriesShown, this, [this](bool shown) {
+        vexilo::guarded(
+            [this, shown] { m_chart->setNamesHidden(shown || m_hideNames->isChecked()); });
+    });
     connect(m_practice, &PracticeLauncher::levelsChanged, this,
             [this](const QList<int>& levels) { m_chart->setLevels(levels); });
 

@@ -4,10 +4,12 @@
 #include "progressfile.h"
 #include "systemerror.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <map>
 
@@ -24,12 +26,18 @@ struct Source {
 
 QList<Source> sourcesOf(const QStringList& filesOrFolders, QList<UnreadableFile>* unreadable) {
     QList<Source> files;
+    QStringList seen;
     const auto add = [&](const QString& file, bool inFolder) {
-        const QString path = QFileInfo(file).absoluteFilePath();
-        for (const Source& present : std::as_const(files)) {
-            if (QFileInfo(present.file).absoluteFilePath() == path)
-                return;
-        }
+        // The file itself, wherever a link named leads: one regular file,
+        // named twice (by itself and in its folder, or through a link), is
+        // read once. A link in a folder, and what is no regular file, go by
+        // their own names (and are refused as such).
+        const QFileInfo info(file);
+        const bool followed = info.isFile() && !(inFolder && info.isSymLink());
+        const QString path = followed ? info.canonicalFilePath() : info.absoluteFilePath();
+        if (seen.contains(path))
+            return;
+        seen.append(path);
         files.append({file, inFolder});
     };
     for (const QString& name : filesOrFolders) {
@@ -85,13 +93,34 @@ ClassReport makeClassReport(const QList<Progress>& progress, const QStringList& 
     report.date = today;
     for (int k = 1; k <= vexilo::FlagCount; ++k)
         report.flags.append({k, flagName(k)});
+    std::array<double, vexilo::FlagCount> shares{};
     std::map<std::pair<int, int>, qint64> pairs;
+    QList<qsizetype> counted;
     for (qsizetype i = 0; i < progress.size(); ++i) {
         const Progress& learner = progress[i];
+        // A copy of a file counted already: named, not counted again.
+        // (Progress given without its files is counted as given.)
+        const auto copy = files.value(i).isEmpty()
+                              ? counted.cend()
+                              : std::find_if(counted.cbegin(), counted.cend(),
+                                             [&](qsizetype j) { return progress[j] == learner; });
+        if (copy != counted.cend()) {
+            const QString first = files.value(*copy);
+            auto same = std::find_if(
+                report.sameLearner.begin(), report.sameLearner.end(),
+                [&](const SameLearner& s) { return s.copies && s.files.constFirst() == first; });
+            if (same == report.sameLearner.end())
+                report.sameLearner.append({learner.learner, {first, files.value(i)}, true});
+            else
+                same->files.append(files.value(i));
+            continue;
+        }
+        counted.append(i);
         LearnerSummary summary;
         summary.learner = learner.learner;
         summary.file = files.value(i);
         summary.lastPractice = learner.lastPractice();
+        summary.confusions = confusionsOf(learner);
         for (int k = 1; k <= vexilo::FlagCount; ++k) {
             const FlagProgress flag = learner.flag(k);
             FlagSummary& total = report.flags[k - 1];
@@ -101,8 +130,10 @@ ClassReport makeClassReport(const QList<Progress>& progress, const QStringList& 
                 summary.known.append(flagName(k));
                 ++total.known;
             }
-            if (flag.box != NewBox)
+            if (flag.box != NewBox && flag.answers() > 0) {
                 ++total.learners;
+                shares[k - 1] += double(flag.wrong) / flag.answers();
+            }
             total.right += flag.right;
             total.wrong += flag.wrong;
             for (auto it = flag.confusions.cbegin(); it != flag.confusions.cend(); ++it) {
@@ -113,11 +144,34 @@ ClassReport makeClassReport(const QList<Progress>& progress, const QStringList& 
         }
         report.learners.append(summary);
     }
+    for (FlagSummary& flag : report.flags)
+        flag.wrongShare = flag.learners > 0 ? shares[flag.place - 1] / flag.learners : 0;
     std::stable_sort(report.flags.begin(), report.flags.end(),
                      [](const FlagSummary& a, const FlagSummary& b) {
-                         if (a.known != b.known)
-                             return a.known < b.known;
-                         return a.wrong > b.wrong;
+                         if ((a.learners == 0) != (b.learners == 0))
+                             return b.learners == 0;
+                         if (a.wrongShare != b.wrongShare)
+                             return a.wrongShare > b.wrongShare;
+                         return a.learners > b.learners;
+                     });
+    // Other files of one learner's name: both counted, and named.
+    for (qsizetype i = 0; i < report.learners.size(); ++i) {
+        QStringList named;
+        for (qsizetype j = 0; j < report.learners.size(); ++j) {
+            if (report.learners[j].learner == report.learners[i].learner)
+                named.append(report.learners[j].file);
+        }
+        const bool listed = std::any_of(
+            report.sameLearner.cbegin(), report.sameLearner.cend(), [&](const SameLearner& s) {
+                return !s.copies && s.learner == report.learners[i].learner;
+            });
+        if (named.size() > 1 && !listed)
+            report.sameLearner.append({report.learners[i].learner, named, false});
+    }
+    const QCollator polish(QLocale(QLocale::Polish, QLocale::Poland));
+    std::stable_sort(report.learners.begin(), report.learners.end(),
+                     [&](const LearnerSummary& a, const LearnerSummary& b) {
+                         return polish.compare(a.learner, b.learner) < 0;
                      });
     for (const auto& [pair, count] : pairs)
         report.pairs.append({flagName(pair.first), flagName(pair.second), count});

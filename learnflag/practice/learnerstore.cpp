@@ -80,11 +80,12 @@ LearnerStore::Result readFile(const QString& file) {
         return result;
     case ProgressFileReading::Status::Damaged:
         result.status = Status::Damaged;
-        result.message = QStringLiteral("Plik postępów %1 jest uszkodzony (%2).");
+        result.message = QStringLiteral("Plik postępów %1 jest uszkodzony: %2.");
         break;
     case ProgressFileReading::Status::Foreign:
         result.status = Status::Foreign;
-        result.message = QStringLiteral("Plik %1 nie jest plikiem postępów (%2).");
+        // The reason says no more than this.
+        result.message = QStringLiteral("Plik %1 nie jest plikiem postępów.%2");
         break;
     case ProgressFileReading::Status::Newer:
         result.status = Status::Newer;
@@ -100,7 +101,9 @@ LearnerStore::Result readFile(const QString& file) {
         result.message = QStringLiteral("Nie można odczytać pliku postępów %1: %2.");
         break;
     }
-    result.message = result.message.arg(shown(file), reading.problem);
+    result.message = result.message.arg(
+        shown(file),
+        reading.status == ProgressFileReading::Status::Foreign ? QString() : reading.problem);
     return result;
 }
 
@@ -282,9 +285,10 @@ LearnerStore::Result LearnerStore::update(const QString& learner, Change change)
 }
 
 LearnerStore::Result LearnerStore::recordAnswer(const QString& learner, const Answer& answer,
-                                                QDate today) const {
-    return update(learner,
-                  [&](Progress& progress) { learnflag::recordAnswer(progress, answer, today); });
+                                                QDate today, Counting counting) const {
+    return update(learner, [&](Progress& progress) {
+        learnflag::recordAnswer(progress, answer, today, counting);
+    });
 }
 
 LearnerStore::Result LearnerStore::recordSeries(const QString& learner,

@@ -93,7 +93,8 @@ public:
     // Records an answer given on day today: locked, read again, applied,
     // written whole. On success the result holds the progress as written
     // (with the answers of other windows too).
-    Result recordAnswer(const QString& learner, const Answer& answer, QDate today) const;
+    Result recordAnswer(const QString& learner, const Answer& answer, QDate today,
+                        Counting counting = Counting::Levels) const;
     // Records a series ended (by its last question or by the learner),
     // the same way.
     Result recordSeries(const QString& learner, const SeriesRecord& series) const;

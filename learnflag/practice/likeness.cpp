@@ -142,41 +142,46 @@ int confusionsBetween(const Progress& progress, int a, int b) {
            progress.flag(b).confusions.value(flagName(a));
 }
 
+QList<ChoiceCandidate> choiceCandidates(int asked, const Progress& progress,
+                                        const Likeness& likeness) {
+    std::array<int, vexilo::FlagCount + 1> weights{};
+    for (int k = 1; k <= vexilo::FlagCount; ++k) {
+        weights[k] = OtherWeight;
+        if (k != asked && confusionsBetween(progress, asked, k) > 0)
+            weights[k] += ConfusedWeight;
+    }
+    for (int k : vexilo::familyOf(asked))
+        weights[k] += FamilyWeight;
+    const QList<int> alike = likeness.mostAlike(asked);
+    for (qsizetype i = 0; i < alike.size() && i < qsizetype(AlikeWeights.size()); ++i)
+        weights[alike[i]] += AlikeWeights[std::size_t(i)];
+
+    QList<ChoiceCandidate> candidates;
+    for (int k = 1; k <= vexilo::FlagCount; ++k) {
+        if (!likeness.lookTheSame(k, asked))
+            candidates.append({k, weights[k]});
+    }
+    return candidates;
+}
+
 std::array<int, 3> wrongChoices(int asked, const Progress& progress, const Likeness& likeness,
                                 vexilo::RandomSource& random) {
-    QList<int> candidates;
-    // Confused with it, the most often first.
-    QList<int> confused;
-    for (int k = 1; k <= vexilo::FlagCount; ++k) {
-        if (k != asked && confusionsBetween(progress, asked, k) > 0)
-            confused.append(k);
-    }
-    std::stable_sort(confused.begin(), confused.end(), [&](int a, int b) {
-        return confusionsBetween(progress, asked, a) > confusionsBetween(progress, asked, b);
-    });
-    candidates += confused;
-    candidates += likeness.mostAlike(asked);
-
+    QList<ChoiceCandidate> candidates = choiceCandidates(asked, progress, likeness);
     std::array<int, 3> chosen{};
     int count = 0;
-    const auto offer = [&](int k) {
-        if (count == 3 || likeness.lookTheSame(k, asked))
-            return;
-        if (std::none_of(chosen.begin(), chosen.begin() + count,
-                         [&](int c) { return likeness.lookTheSame(c, k); }))
-            chosen[count++] = k;
-    };
-    for (int k : std::as_const(candidates))
-        offer(k);
-    if (count < 3) {
-        // Others at random, drawn only when needed.
-        QList<int> others;
-        for (int k = 1; k <= vexilo::FlagCount; ++k) {
-            if (k != asked)
-                others.append(k);
-        }
-        while (count < 3 && !others.isEmpty())
-            offer(others.takeAt(random.below(int(others.size()))));
+    while (count < 3 && !candidates.isEmpty()) {
+        int total = 0;
+        for (const ChoiceCandidate& c : std::as_const(candidates))
+            total += c.weight;
+        int draw = random.below(total);
+        qsizetype i = 0;
+        while (draw >= candidates[i].weight)
+            draw -= candidates[i++].weight;
+        const int k = candidates.takeAt(i).place;
+        chosen[count++] = k;
+        // None that looks the same as one chosen.
+        candidates.removeIf(
+            [&](const ChoiceCandidate& c) { return likeness.lookTheSame(c.place, k); });
     }
     return chosen;
 }

@@ -46,11 +46,32 @@ private:
     bool m_known = false;
 };
 
-// The three wrong choices for a question asking place asked: first the
-// flags this learner has confused with it, either way round (the most
-// often first), then the flags most alike to it in looks, then others at
-// random; never the asked flag, no flag twice, and no two that look the
-// same, nor one that looks the same as the asked flag.
+// The weights of the candidates for a question's wrong choices: a flag the
+// learner has confused with the one asked (either way round), a flag of
+// its family (vexilo::familyOf()), the flags most alike in looks (the
+// nearest first), and any other flag, so that every set of choices may
+// come up and none tells the answer. A flag's weight is the sum of what
+// it is.
+inline constexpr int ConfusedWeight = 12;
+inline constexpr int FamilyWeight = 8;
+inline constexpr std::array<int, 6> AlikeWeights = {6, 6, 4, 4, 2, 2};
+inline constexpr int OtherWeight = 1;
+
+struct ChoiceCandidate {
+    int place = 0;
+    int weight = 0;
+
+    friend bool operator==(const ChoiceCandidate&, const ChoiceCandidate&) = default;
+};
+
+// Every flag but the asked one with its weight, in chart order; a flag that
+// looks the same as the asked one is left out.
+QList<ChoiceCandidate> choiceCandidates(int asked, const Progress& progress,
+                                        const Likeness& likeness);
+
+// The three wrong choices for a question asking place asked, drawn afresh
+// each time from choiceCandidates() by their weights: no flag twice, and
+// no two that look the same.
 std::array<int, 3> wrongChoices(int asked, const Progress& progress, const Likeness& likeness,
                                 vexilo::RandomSource& random);
 

@@ -64,18 +64,22 @@ void count(int& counter) {
 
 } // namespace
 
-void recordAnswer(Progress& progress, const Answer& answer, QDate today) {
+void recordAnswer(Progress& progress, const Answer& answer, QDate today, Counting counting) {
     FlagProgress& flag = progress.flags[flagName(answer.asked)];
     if (answer.right()) {
         count(flag.right);
-        // A new flag counts as in box 1; box 5 is as high as it goes.
-        flag.box = std::clamp(flag.box, FirstBox, TopBox - 1) + 1;
+        const bool due = flag.box == NewBox || isDue(flag, today);
+        if (due && counting == Counting::Levels) {
+            // A new flag counts as in box 1; box 5 is as high as it goes.
+            flag.box = std::clamp(flag.box, FirstBox, TopBox - 1) + 1;
+            flag.due = today.addDays(intervalOfBox(flag.box));
+        }
     } else {
         count(flag.wrong);
         flag.box = FirstBox;
+        flag.due = today.addDays(intervalOfBox(FirstBox));
         count(flag.confusions[flagName(answer.answered)]);
     }
-    flag.due = today.addDays(intervalOfBox(flag.box));
 }
 
 QDate effectiveDue(const FlagProgress& flag, QDate today) {

@@ -16,17 +16,22 @@ namespace learnflag {
 // "CODE or ANSWER", FlagEntry::displayName()); a flag the progress does not
 // hold is new to the learner.
 
-// The boxes: a flag the learner has never been asked is in no box (0); it
-// enters box 1, and every right answer moves it up one box, to TopBox at
-// most.
+// The boxes: a flag the learner has never been asked is in no box (0). A
+// level is a flag remembered over days: a flag moves up one box only when
+// it is answered right on or after the day it is due, and a new flag counts
+// as in box 1 and due at once; answered right before it is due, it keeps
+// its box and its day; answered wrong, whenever it was asked, it goes back
+// to box 1. Since every interval is a day or more, no flag moves up twice
+// in a day, and box 5 is reached at the earliest on the eleventh day after
+// the first right answer (days 0, 1, 4 and 11).
 inline constexpr int NewBox = 0;
 inline constexpr int FirstBox = 1;
 inline constexpr int TopBox = 5;
 
-// The one table of intervals: the days from a right or wrong answer that
-// leaves a flag in box b to the day it is due again, at index b - 1. Box 1
-// is due again at the next series, even on the same day.
-inline constexpr std::array<int, TopBox> BoxIntervals = {0, 1, 3, 7, 14};
+// The one table of intervals: the days from the answer that leaves a flag
+// in box b to the day it is due again, at index b - 1. A flag answered
+// wrong is asked again later in the same series, and is due the next day.
+inline constexpr std::array<int, TopBox> BoxIntervals = {1, 1, 3, 7, 14};
 
 // The most a count in a learner's progress holds (right and wrong answers
 // of a flag, its confusions, a series' questions): a million answers to one
@@ -100,11 +105,18 @@ struct Answer {
     bool right() const { return asked == answered; }
 };
 
-// Applies an answer given on day today: a right answer moves the asked
-// flag up one box (a new flag counts as being in box 1), a wrong one sends
-// it back to box 1 and counts the flag taken for it among its confusions;
-// either way the flag is due again after its box's interval from today.
-void recordAnswer(Progress& progress, const Answer& answer, QDate today);
+// How an answer counts: towards the levels, or as extra practice, which
+// never moves a flag up.
+enum class Counting { Levels, ExtraPractice };
+
+// Applies an answer given on day today: a right answer to a flag that is
+// due (or new) moves it up one box and makes it due after its new box's
+// interval; a right answer before the flag is due, or in extra practice,
+// changes only the count of right answers; a wrong one sends the flag back
+// to box 1, due the next day, and counts the flag taken for it among its
+// confusions.
+void recordAnswer(Progress& progress, const Answer& answer, QDate today,
+                  Counting counting = Counting::Levels);
 
 // The day a flag in progress is due, as seen on day today: its due day,
 // but never further from today than its box's interval, so that a clock

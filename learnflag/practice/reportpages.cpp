@@ -9,9 +9,12 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <QImage>
+
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace learnflag {
 
@@ -27,8 +30,11 @@ constexpr int ReportedPairs = 30;
 // width and alignment, and its rows of text.
 struct Column {
     QString title;
-    qreal share;
+    qreal share; // set by fitColumns() from what the column holds
     Qt::Alignment alignment = Qt::AlignLeft;
+    // Whether its text may go over several lines (a list, a path); the
+    // others' cells stand whole on one line.
+    bool wraps = false;
 };
 
 struct Table {
@@ -39,7 +45,7 @@ struct Table {
 // What goes down a page, one after another: a section's heading, a
 // paragraph, a table's header or one of its rows.
 struct Block {
-    enum class Kind { Title, Heading, Paragraph, TableHeader, TableRow };
+    enum class Kind { Title, Heading, Paragraph, TableHeader, TableRow, PageBreak };
     Kind kind;
     QString text;                 // Title, Heading, Paragraph
     const Table* table = nullptr; // TableHeader, TableRow
@@ -135,6 +141,8 @@ qreal blockHeight(const ReportMeasures& m, const Block& block) {
     }
     case Block::Kind::TableRow:
         return rowHeight(m, *block.table, block.table->rows[block.row], m.text);
+    case Block::Kind::PageBreak:
+        return 0;
     }
     return 0;
 }
@@ -185,6 +193,8 @@ void paintBlock(QPainter& painter, const ReportMeasures& m, const Block& block, 
     case Block::Kind::TableRow:
         paintRow(painter, m, *block.table, block.table->rows[block.row], top, block.height, false);
         break;
+    case Block::Kind::PageBreak:
+        break;
     }
 }
 
@@ -199,6 +209,13 @@ QList<QList<Block>> paginate(const ReportMeasures& m, QList<Block> blocks) {
     const Block* header = nullptr; // the header of the table being laid out
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const Block& block = blocks[i];
+        if (block.kind == Block::Kind::PageBreak) {
+            if (!pages.last().isEmpty()) {
+                pages.append(QList<Block>());
+                y = m.page.top();
+            }
+            continue;
+        }
         if (block.kind != Block::Kind::TableRow)
             header = block.kind == Block::Kind::TableHeader ? &block : nullptr;
         // What must stand on the same page as this block: a heading or a
@@ -240,6 +257,59 @@ QStringList unbroken(QStringList names) {
     return names;
 }
 
+// Gives each column of a table the room its content needs: the columns
+// whose cells stand on one line their widest cell (or the widest word of
+// their title), the columns that wrap what is left, shared by what they
+// hold. Measured on a page of A4 at 300 dpi with the report's margins;
+// shares of the width carry over to any device.
+void fitColumns(Table& table) {
+    QImage reference(8, 8, QImage::Format_RGB32);
+    reference.setDotsPerMeterX(11811);
+    reference.setDotsPerMeterY(11811);
+    const qreal mm = millimetre(&reference);
+    const qreal page = 180 * mm;
+    const qreal padding = 2 * 1.2 * mm + mm;
+    const QFontMetricsF text(pageFont(&reference, 9), &reference);
+    const QFontMetricsF bold(pageFont(&reference, 9, true), &reference);
+    QList<qreal> natural, least;
+    qreal fixed = 0, wrapping = 0;
+    for (qsizetype c = 0; c < table.columns.size(); ++c) {
+        qreal word = 0;
+        for (const QString& w : table.columns[c].title.split(QLatin1Char(' ')))
+            word = std::max(word, bold.horizontalAdvance(w));
+        qreal widest = word;
+        for (const QStringList& row : std::as_const(table.rows))
+            widest = std::max(widest, text.horizontalAdvance(row.value(c)));
+        natural.append(widest + padding);
+        least.append(word + padding);
+        (table.columns[c].wraps ? wrapping : fixed) += widest + padding;
+    }
+    const qreal left = page - fixed;
+    for (qsizetype c = 0; c < table.columns.size(); ++c) {
+        qreal width = natural[c];
+        if (table.columns[c].wraps)
+            width = wrapping > 0 && left > 0 ? std::max(least[c], left * natural[c] / wrapping)
+                                             : least[c];
+        else if (left < 0 && wrapping == 0)
+            width = natural[c] * page / fixed;
+        table.columns[c].share = width / page;
+    }
+    // What is left over when nothing wraps: shared alike.
+    qreal sum = 0;
+    for (const Column& column : std::as_const(table.columns))
+        sum += column.share;
+    if (sum < 1)
+        for (Column& column : table.columns)
+            column.share += (1 - sum) / qreal(table.columns.size());
+    else if (sum > 1)
+        for (Column& column : table.columns)
+            column.share /= sum;
+}
+
+QString unbrokenName(QString name) {
+    return name.replace(QLatin1Char(' '), QChar::Nbsp);
+}
+
 QString dateText(QDate date) {
     return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral("—");
 }
@@ -252,17 +322,18 @@ namespace {
 // blocks that go down its pages, which point into the tables.
 struct ReportContent {
     std::array<Table, 4> tables;
+    std::vector<Table> own; // each learner's confusions
     QList<Block> blocks;
 };
 
 std::shared_ptr<const ReportContent> contentOf(const ClassReport& report) {
     auto c = std::make_shared<ReportContent>();
     Table& learners = c->tables[0];
-    learners = {{{QStringLiteral("Uczeń"), 0.20},
-                 {QStringLiteral("Flagi w pudełkach 4 i 5"), 0.41},
-                 {QStringLiteral("Odpowiedzi"), 0.14, Qt::AlignRight},
-                 {QStringLiteral("Dobrych"), 0.11, Qt::AlignRight},
-                 {QStringLiteral("Ostatnie ćwiczenie"), 0.14, Qt::AlignRight}},
+    learners = {{{QStringLiteral("Uczeń"), 0},
+                 {QStringLiteral("Flagi w pudełkach 4 i 5"), 0, Qt::AlignLeft, true},
+                 {QStringLiteral("Odpowiedzi"), 0, Qt::AlignRight},
+                 {QStringLiteral("Dobrych"), 0, Qt::AlignRight},
+                 {QStringLiteral("Ostatnie ćwiczenie"), 0, Qt::AlignRight}},
                 {}};
     for (const LearnerSummary& learner : report.learners) {
         const QString known = learner.known.isEmpty()
@@ -270,32 +341,60 @@ std::shared_ptr<const ReportContent> contentOf(const ClassReport& report) {
                                   : QStringLiteral("%1: %2")
                                         .arg(learner.known.size())
                                         .arg(unbroken(learner.known).join(QStringLiteral(", ")));
-        learners.rows.append({learner.learner, known, QString::number(learner.answers),
-                              QString::number(learner.right), dateText(learner.lastPractice)});
+        learners.rows.append({unbrokenName(learner.learner), known,
+                              QString::number(learner.answers), QString::number(learner.right),
+                              dateText(learner.lastPractice)});
     }
     Table& flags = c->tables[1];
-    flags = {{{QStringLiteral("Flaga"), 0.40},
-              {QStringLiteral("Uczniów z flagą w pudełku 4 lub 5"), 0.24, Qt::AlignRight},
-              {QStringLiteral("Pytana u uczniów"), 0.14, Qt::AlignRight},
-              {QStringLiteral("Dobrze"), 0.11, Qt::AlignRight},
-              {QStringLiteral("Źle"), 0.11, Qt::AlignRight}},
+    flags = {{{QStringLiteral("Flaga"), 0},
+              {QStringLiteral("Złych odpowiedzi, średnio"), 0, Qt::AlignRight},
+              {QStringLiteral("Pytanych uczniów"), 0, Qt::AlignRight},
+              {QStringLiteral("W pudełku 4 lub 5"), 0, Qt::AlignRight},
+              {QStringLiteral("Dobrze"), 0, Qt::AlignRight},
+              {QStringLiteral("Źle"), 0, Qt::AlignRight}},
              {}};
-    for (const FlagSummary& flag : report.flags)
-        flags.rows.append({flag.name,
+    const QLocale polish(QLocale::Polish, QLocale::Poland);
+    QStringList unpractised;
+    for (const FlagSummary& flag : report.flags) {
+        if (flag.learners == 0) {
+            unpractised.append(unbrokenName(flag.name));
+            continue;
+        }
+        flags.rows.append({unbrokenName(flag.name),
+                           polish.toString(100 * flag.wrongShare, 'f', 1) + QStringLiteral(" %"),
+                           QString::number(flag.learners),
                            QStringLiteral("%1 z %2").arg(flag.known).arg(report.learners.size()),
-                           QString::number(flag.learners), QString::number(flag.right),
-                           QString::number(flag.wrong)});
+                           QString::number(flag.right), QString::number(flag.wrong)});
+    }
     Table& pairs = c->tables[2];
-    pairs = {{{QStringLiteral("Flagi mylone ze sobą"), 0.80},
-              {QStringLiteral("Razy"), 0.20, Qt::AlignRight}},
+    pairs = {{{QStringLiteral("Flagi mylone ze sobą"), 0, Qt::AlignLeft, true},
+              {QStringLiteral("Razy"), 0, Qt::AlignRight}},
              {}};
     for (const ConfusedPair& pair : report.pairs.mid(0, ReportedPairs))
         pairs.rows.append(
             {QStringLiteral("%1 — %2").arg(pair.first, pair.second), QString::number(pair.count)});
     Table& unreadable = c->tables[3];
-    unreadable = {{{QStringLiteral("Plik"), 0.60}, {QStringLiteral("Powód"), 0.40}}, {}};
+    unreadable = {{{QStringLiteral("Plik"), 0, Qt::AlignLeft, true},
+                   {QStringLiteral("Powód"), 0, Qt::AlignLeft, true}},
+                  {}};
     for (const UnreadableFile& file : report.unreadable)
         unreadable.rows.append({file.file, file.reason});
+    // Each learner's own confusions, a page each.
+    c->own.resize(report.learners.size());
+    for (qsizetype i = 0; i < report.learners.size(); ++i) {
+        Table& own = c->own[i];
+        own = {{{QStringLiteral("Pokazana flaga"), 0, Qt::AlignLeft, true},
+                {QStringLiteral("Wzięta za"), 0, Qt::AlignLeft, true},
+                {QStringLiteral("Razy"), 0, Qt::AlignRight}},
+               {}};
+        for (const Confusion& confusion : report.learners[i].confusions)
+            own.rows.append({unbrokenName(confusion.shown), unbrokenName(confusion.taken),
+                             QString::number(confusion.count)});
+    }
+    for (Table& t : c->tables)
+        fitColumns(t);
+    for (Table& t : c->own)
+        fitColumns(t);
 
     using Kind = Block::Kind;
     QList<Block>& blocks = c->blocks;
@@ -315,12 +414,32 @@ std::shared_ptr<const ReportContent> contentOf(const ClassReport& report) {
     blocks.append({Kind::Paragraph, summary});
     blocks.append({Kind::Heading, QStringLiteral("Uczniowie")});
     table(learners);
+    for (const SameLearner& same : report.sameLearner) {
+        QStringList files = same.files;
+        blocks.append(
+            {Kind::Paragraph,
+             same.copies
+                 ? QStringLiteral("Pliki %1 to kopie jednego pliku ucznia %2: liczone raz.")
+                       .arg(files.join(QStringLiteral(", ")), same.learner)
+                 : QStringLiteral("Uczeń %1 ma kilka plików o różnej treści, każdy w osobnym "
+                                  "wierszu: %2.")
+                       .arg(same.learner, files.join(QStringLiteral(", ")))});
+    }
     blocks.append({Kind::Heading, QStringLiteral("Flagi, od najtrudniejszych")});
-    blocks.append(
-        {Kind::Paragraph, QStringLiteral("Najpierw flagi, które najmniej uczniów ma w pudełku 4 "
-                                         "lub 5, a przy równej liczbie te z większą liczbą złych "
-                                         "odpowiedzi.")});
-    table(flags);
+    if (flags.rows.isEmpty()) {
+        blocks.append({Kind::Paragraph, QStringLiteral("Nikt jeszcze nie odpowiadał.")});
+    } else {
+        blocks.append(
+            {Kind::Paragraph, QStringLiteral("Najpierw flagi z największą częścią złych "
+                                             "odpowiedzi, liczoną dla każdego pytanego ucznia "
+                                             "osobno i uśrednioną; przy równej części te, o które "
+                                             "pytano więcej uczniów.")});
+        table(flags);
+    }
+    if (!unpractised.isEmpty()) {
+        blocks.append({Kind::Heading, QStringLiteral("Flagi jeszcze nie ćwiczone")});
+        blocks.append({Kind::Paragraph, unpractised.join(QStringLiteral(", ")) + QLatin1Char('.')});
+    }
     blocks.append({Kind::Heading, QStringLiteral("Najczęstsze pomyłki")});
     if (!pairs.rows.isEmpty())
         blocks.append(
@@ -336,6 +455,16 @@ std::shared_ptr<const ReportContent> contentOf(const ClassReport& report) {
     if (!unreadable.rows.isEmpty()) {
         blocks.append({Kind::Heading, QStringLiteral("Pliki, których nie udało się odczytać")});
         table(unreadable);
+    }
+    // A page for each learner, with their own confusion pairs.
+    for (qsizetype i = 0; i < report.learners.size(); ++i) {
+        blocks.append({Kind::PageBreak});
+        blocks.append(
+            {Kind::Heading, QStringLiteral("Pomyłki: %1").arg(report.learners[i].learner)});
+        if (c->own[i].rows.isEmpty())
+            blocks.append({Kind::Paragraph, QStringLiteral("Bez pomyłek.")});
+        else
+            table(c->own[i]);
     }
 
     return c;

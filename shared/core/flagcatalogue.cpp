@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace vexilo {
 
 namespace {
@@ -49,6 +51,18 @@ static_assert([] {
     return true;
 }());
 
+// Their display names; a family of fewer than ten ends at the first empty
+// name.
+constexpr std::array<std::array<std::u16string_view, 10>, FlagFamilyCount> Families{{
+    {u"PORT", u"STARBOARD"},
+    {u"1 ZASTĘPCZA", u"2 ZASTĘPCZA", u"3 ZASTĘPCZA", u"4 ZASTĘPCZA"},
+    {u"1 (ONE)", u"2 (TWO)", u"3 (THREE)", u"4 (FOUR)", u"5 (FIVE)", u"6 (SIX)", u"7 (SEVEN)",
+     u"8 (EIGHT)", u"9 (NINE)", u"0 (ZERO)"},
+    {u"DIVISION", u"SUBDIVISION", u"SQUADRON", u"GROUP / FLOTILLA"},
+    {u"INTERROGATIVE", u"NEGATIVE", u"PREPARATIVE"},
+    {u"CORPEN", u"TURN", u"SPEED"},
+}};
+
 int indexIn(const std::array<const FlagEntry*, FlagCount>& order, const FlagEntry* entry) {
     for (int k = 0; k < FlagCount; ++k)
         if (order[k] == entry)
@@ -74,6 +88,31 @@ const FlagEntry& entryByFindIndex(int k) {
 const FlagEntry& entryByNameIndex(int k) {
     Q_ASSERT(k >= 1 && k <= FlagCount);
     return *ByNameIndex[k - 1];
+}
+
+std::array<std::u16string_view, 10> flagFamily(int family) {
+    return Families.at(std::size_t(family));
+}
+
+QList<int> familyOf(int k) {
+    const QString name = entryByNameIndex(k).displayName();
+    for (const auto& family : Families) {
+        const auto member = [&](std::u16string_view n) {
+            return !n.empty() && QStringView(n.data(), qsizetype(n.size())) == name;
+        };
+        if (std::none_of(family.begin(), family.end(), member))
+            continue;
+        QList<int> others;
+        for (int other = 1; other <= FlagCount; ++other) {
+            if (other != k && std::any_of(family.begin(), family.end(), [&](std::u16string_view n) {
+                    return !n.empty() && QStringView(n.data(), qsizetype(n.size())) ==
+                                             entryByNameIndex(other).displayName();
+                }))
+                others.append(other);
+        }
+        return others;
+    }
+    return {};
 }
 
 } // namespace vexilo

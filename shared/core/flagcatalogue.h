@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <QList>
+
 #include <array>
+#include <string_view>
 
 namespace vexilo {
 
@@ -116,5 +119,14 @@ inline constexpr char16_t CataloguePictureFolder[] = u"c:\\nato!";
 // k is 1..FlagCount; anything else is a programming error.
 const FlagEntry& entryByFindIndex(int k);
 const FlagEntry& entryByNameIndex(int k);
+
+// The families of flags alike in name or role, which learners mix up
+// however unlike they look: each family by its flags' display names.
+// A flag belongs to one family at most.
+inline constexpr int FlagFamilyCount = 6;
+std::array<std::u16string_view, 10> flagFamily(int family);
+// The flags (numbers 1..FlagCount in nameflag's order) of the family that
+// the flag k belongs to, k itself left out; empty when it belongs to none.
+QList<int> familyOf(int k);
 
 } // namespace vexilo

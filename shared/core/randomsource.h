@@ -27,4 +27,17 @@ private:
     std::mt19937 m_engine;
 };
 
+// A source seeded once, for a draw that a simulation or a property test
+// repeats; reseed() keeps its sequence.
+class SeededRandomSource final : public RandomSource {
+public:
+    explicit SeededRandomSource(unsigned seed)
+        : m_engine(seed) {}
+    int below(int n) override { return int(m_engine() % unsigned(n)); }
+    void reseed() override {}
+
+private:
+    std::mt19937 m_engine;
+};
+
 } // namespace vexilo

@@ -156,8 +156,9 @@ class Desktop:
     `with`. window_manager: a name of WINDOW_MANAGERS, by default the one
     VEXILO_E2E_WM names (openbox when it is unset)."""
 
-    def __init__(self, window_manager=None):
+    def __init__(self, window_manager=None, screen_size=SCREEN_SIZE):
         self.window_manager = chosen_window_manager(window_manager)
+        self.screen_size = tuple(screen_size)
         self.display = None
         self.env = None
         self._xvfb = None
@@ -189,7 +190,8 @@ class Desktop:
                     # -noreset: without it the server resets whenever its last
                     # client leaves, and a client connecting just then (the
                     # window manager right after a probe) is turned away.
-                    ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-dpi", "96",
+                    ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                     "%dx%dx24" % self.screen_size, "-dpi", "96",
                      "-nolisten", "tcp", "-noreset"],
                     pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=log,
                 )
@@ -231,7 +233,8 @@ class Desktop:
         # then let go of their key grabs and take them anew, and a key sent
         # meanwhile reaches the focused program instead (Alt+F4 under mutter
         # did). So the switch comes now, before anyone listens.
-        self.run(["xdotool", "mousemove", str(SCREEN_SIZE[0] - 1), str(SCREEN_SIZE[1] - 1)])
+        self.run(["xdotool", "mousemove", str(self.screen_size[0] - 1),
+                  str(self.screen_size[1] - 1)])
         self.run(["xdotool", "key", "shift"])
 
         if wm.needs_bus:
@@ -530,7 +533,7 @@ class Desktop:
 
     def park_pointer(self):
         """Moves the pointer to the bottom right corner, away from every window."""
-        self.move_pointer(1023, 767)
+        self.move_pointer(self.screen_size[0] - 1, self.screen_size[1] - 1)
 
     # Screenshots
 
@@ -594,12 +597,14 @@ class DesktopTestCase(unittest.TestCase):
     # A name of WINDOW_MANAGERS for this class's desktop; None: the one
     # VEXILO_E2E_WM names, openbox by default.
     window_manager = None
+    # The size of this class's screen.
+    screen_size = SCREEN_SIZE
 
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
         check_tools(cls.window_manager)
-        cls.desktop = Desktop(cls.window_manager)
+        cls.desktop = Desktop(cls.window_manager, cls.screen_size)
         cls.addClassCleanup(cls.desktop.stop)
         cls.desktop.start()
 

@@ -143,9 +143,10 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
         self.quit(app)
 
     def test_practice_reads_its_choices_without_giving_the_answer_away(self):
-        # The series window as a screen reader reads it: the asked picture
-        # "Flaga", picture choices "Obraz 1" to "Obraz 4", name choices by
-        # their names; before the answer nothing else names a flag.
+        # The series window as a screen reader reads it: a dialog; the asked
+        # picture "Flaga", picture choices "1. Obraz 1" to "4. Obraz 4",
+        # name choices by their keys and names ("1. EMERGENCY"); before the
+        # answer nothing else names a flag, and the verdict is announced.
         home = tempfile.mkdtemp(prefix="vexilo-e2e-a11y-practice-")
         self.addCleanup(shutil.rmtree, home, True)
         app = self.start_program("learnflag", env={
@@ -156,39 +157,60 @@ class LearnflagAccessibilityTest(atspi.AccessibleTestCase):
         self.desktop.key("ctrl+r")
         dialog = self.window(app, "Kto ćwiczy?")
         dialog.find(role="text", name="Nowy uczeń:")
+        # The name field's clear button named too (before Qt shows it).
         self.assertEqual({b.name for b in dialog.find_all(role="push button")},
-                         {"Ćwicz", "Anuluj"})
+                         {"Ćwicz", "Anuluj", "Wyczyść pole"})
         self.desktop.run(["xdotool", "type", "--delay", "30", "Ala"])
         self.desktop.key("Return")
         series = self.window(app, "Powtórki \N{EN DASH} Ala")
+        self.assertEqual(series.role, "dialog")
         kinds = set()
+        series_run = 0
         while len(kinds) < 2:
-            number, kind, asked = app.wait_event(
-                r"^practice question (\d+) (picture|name) asked=(\d+)").groups()
-            self.assertLess(int(number), 20, "no question of each kind in a series")
+            # New flags are shown with their names first; each answered
+            # right, so that a series of new flags is followed by another.
+            step = app.wait_event(r"^practice (?:question (\d+) (picture|name) asked=(\d+) "
+                                  r"right=(\d)|new flag (\d+)|end asked=)")
+            if step.group(5):
+                self.desktop.key("Return")
+                continue
+            if step.group(1) is None:
+                series_run += 1
+                self.assertLess(series_run, 8, "no question of each kind in eight series")
+                series.find(role="push button", name="Następna seria").press()
+                continue
+            number, kind, asked, right = step.groups()[:4]
             kinds.add(kind)
-            pictures = {f"Obraz {i}" for i in range(1, 5)}
+            pictures = {f"{i}. Obraz {i}" for i in range(1, 5)}
+            keyed = {f"{i}. {name}" for i in range(1, 5) for name in NAMES}
 
             def choices():
                 found = [b for b in series.find_all(role="push button")
-                         if b.name in pictures or b.name in NAMES]
+                         if b.name in pictures or b.name in keyed]
                 return found if len(found) == 4 else None
 
             buttons = atspi.wait_until(choices, "the four choices")
             if kind == "picture":
                 series.find(name="Flaga")
-                self.assertTrue(all(b.name in NAMES for b in buttons))
+                self.assertTrue(all(b.name in keyed for b in buttons))
                 allowed = buttons
             else:
                 self.assertEqual({b.name for b in buttons}, pictures)
                 allowed = [n for n in series.walk()
                            if NAMES[int(asked) - 1] in (n.name, n.text)]
             assert_gives_no_flag_away(self, series, allowed=allowed)
-            self.desktop.key("1")
-            app.wait_event(r"^practice answer 1 ")
+            self.desktop.key(right)
+            app.wait_event(rf"^practice answer {right} right$")
+            # The verdict, announced, names the flag.
+            atspi.wait_until(lambda: any(n.name.startswith("Dobrze! To ") for n in series.walk()),
+                             "the verdict read")
             self.desktop.key("Return")
-        self.desktop.key("Escape")
-        app.wait_event(r"^practice end ")
+        # What comes after the last answer: the series' end, or a step of
+        # it, which Escape ends.
+        after = app.wait_event(r"^practice (?:question |new flag |end )")
+        if not after.group(0).startswith("practice end "):
+            self.desktop.key("Escape")
+            app.wait_event(r"^practice end ")
         series.find(role="push button", name="Zamknij").press()
         # The chart reads each flag with the learner's level.
         items = self.window(app, MAIN).find(role="list").children

@@ -7,7 +7,8 @@ killed learnflag holds no answer up.
 
 Each test has learners' files and settings of its own (XDG_DATA_HOME,
 XDG_CONFIG_HOME in a temporary folder). What the program asked is read from
-its event log ("practice question <n> <kind> asked=<k> right=<i>"). The
+its event log ("practice question <n> <kind> asked=<k> right=<i>", "practice
+new flag <k>" for a new flag shown with its name before it is asked). The
 screenshots learnflag-practice-* are for the eye.
 """
 
@@ -26,7 +27,9 @@ import desktop
 MAIN_TITLE = "^Vexilo \N{EN DASH} tablica flag$"
 CHART_READ = r"^chart pictures=32 unreadable=0$"
 DIALOG_TITLE = "^Kto ćwiczy\\?$"
-QUESTION = r"^practice question (\d+) (picture|name) asked=(\d+) right=(\d+)$"
+# A question, a new flag shown, or the end of the series.
+STEP = (r"^practice (?:question (\d+) (picture|name) asked=(\d+) right=(\d+)"
+        r"|new flag (\d+)|end asked=(\d+) right=(\d+))$")
 
 
 def faketime_library(linked):
@@ -99,12 +102,30 @@ class PracticeTest(desktop.DesktopTestCase):
         window.wait_active()
         return window
 
+    def next_question(self, app, window=None, shots=None):
+        """Waits for the next question, going on with Enter past each new
+        flag shown with its name; returns (number, kind, asked, right
+        choice) as text, or None when the series ended instead."""
+        while True:
+            m = app.wait_event(STEP)
+            if m.group(5):
+                if window is not None and shots is not None and "new" not in shots:
+                    shots.add("new")
+                    window.screenshot("learnflag-practice-new-flag")
+                self.desktop.key("Return")
+                continue
+            if m.group(6) is not None:
+                return None
+            return m.groups()[:4]
+
     def answer(self, app, right=True, window=None, shots=None):
         """Answers the question on screen with its right choice or a wrong
         one, then goes on with Enter; returns (the flag asked, right). With
         a window and a set of the screenshots taken, takes the first of each
         kind of question, and of the answer to it right and wrong."""
-        number, kind, asked, right_choice = app.wait_event(QUESTION).groups()
+        question = self.next_question(app, window, shots)
+        self.assertIsNotNone(question, "the series ended before this answer")
+        number, kind, asked, right_choice = question
         choice = int(right_choice) if right else int(right_choice) % 4 + 1
 
         def shot(name):
@@ -144,19 +165,29 @@ class PracticeTest(desktop.DesktopTestCase):
 
     # The tests
 
-    def test_ten_answers_are_kept_when_the_learner_leaves_and_comes_back(self):
+    def test_answers_are_kept_when_the_learner_leaves_and_comes_back(self):
         learner = "Ala Kowalska"
         app, main = self.start()
         # Nothing is read or written before practice opens.
         self.assertFalse(os.path.exists(self.folder))
         window = self.practise(app, learner, typed=learner)
+        # A first series: four new flags, the second and the fifth answer
+        # wrong, so that their flags come back later in the series.
         given, shots = [], set()
-        for q in range(10):
-            given.append(self.answer(app, right=q % 3 != 1, window=window, shots=shots))
-        # The tenth answered; Escape ends the series, every answer kept.
-        app.wait_event(QUESTION)
-        self.desktop.key("Escape")
-        app.wait_event(r"^practice end asked=10 right=(\d+)$")
+        while True:
+            question = self.next_question(app, window, shots)
+            if question is None:
+                break
+            right = len(given) not in (1, 4)
+            choice = int(question[3]) if right else int(question[3]) % 4 + 1
+            self.desktop.key(str(choice))
+            app.wait_event(r"^practice answer ")
+            given.append((int(question[2]), right))
+            self.desktop.key("Return")
+        wrong_flags = {asked for asked, right in given if not right}
+        asked = [a for a, _ in given]
+        for flag in wrong_flags:
+            self.assertGreater(asked.count(flag), 1, f"{flag} did not come back in {asked}")
         window.screenshot("learnflag-practice-end")
         self.desktop.key("Escape")
         window.wait_hidden()
@@ -173,38 +204,37 @@ class PracticeTest(desktop.DesktopTestCase):
         self.quit(app)
 
         progress = self.read(learner)
-        self.assertEqual(self.answers(progress), 10)
+        self.assertEqual(self.answers(progress), len(given))
         self.assertEqual(len(progress["series"]), 1)
-        self.assertEqual(progress["series"][0]["asked"], 10)
+        self.assertEqual(progress["series"][0]["asked"], len(given))
         self.assertEqual(progress["series"][0]["right"], sum(1 for _, r in given if r))
-        wrong_flags = {asked for asked, right in given if not right}
         self.assertTrue(all(progress["flags"][name]["box"] >= 1 for name in progress["flags"]))
 
-        # Back again: Enter alone goes on with the same learner, whose
-        # flags sent back to box 1 are due at once and asked first.
+        # Back again the same day: Enter alone goes on with the same
+        # learner; nothing is due before tomorrow, and after so many wrong
+        # answers no new flag comes in: the series ends at once.
         app, main = self.start()
         window = self.practise(app, learner)
-        first = int(app.wait_event(QUESTION).group(3))
-        self.assertIn(first, wrong_flags)
-        self.desktop.key("Escape")
         app.wait_event(r"^practice end asked=0 right=0$")
+        self.desktop.key("Escape")
+        window.wait_hidden()
         self.quit(app)
-        self.assertEqual(self.answers(self.read(learner)), 10)
+        self.assertEqual(self.answers(self.read(learner)), len(given))
 
     def test_a_kill_in_the_middle_loses_no_answer_given(self):
         learner = "Bartek"
         app, main = self.start()
         self.practise(app, learner, typed=learner)
-        for _ in range(5):
+        for _ in range(3):
             self.answer(app, right=True)
-        app.wait_event(QUESTION)  # the sixth shows
+        self.assertIsNotNone(self.next_question(app))  # the fourth shows
         # The file is written whole after each answer: checked before and
-        # after the kill, it holds the five.
+        # after the kill, it holds the three.
         os.kill(app.proc.pid, signal.SIGKILL)
         app.wait_exit()
         progress = self.read(learner)
-        self.assertEqual(self.answers(progress), 5)
-        self.assertEqual(sum(f["right"] for f in progress["flags"].values()), 5)
+        self.assertEqual(self.answers(progress), 3)
+        self.assertEqual(sum(f["right"] for f in progress["flags"].values()), 3)
         # Nothing half written is taken for the file, and the learner goes
         # on where they were.
         self.assertEqual(len(self.progress_files()), 1)
@@ -214,7 +244,7 @@ class PracticeTest(desktop.DesktopTestCase):
         self.desktop.key("Escape")
         app.wait_event(r"^practice end asked=1 right=0$")
         self.quit(app)
-        self.assertEqual(self.answers(self.read(learner)), 6)
+        self.assertEqual(self.answers(self.read(learner)), 4)
 
     def test_a_lock_left_by_a_kill_does_not_hold_the_first_answer_up(self):
         # A learnflag killed as it made its lock leaves it empty: the next
@@ -227,7 +257,7 @@ class PracticeTest(desktop.DesktopTestCase):
         open(lock, "w").close()
         app, main = self.start()
         self.practise(app, learner, typed=learner)
-        right_choice = app.wait_event(QUESTION).group(4)
+        right_choice = self.next_question(app)[3]
         self.desktop.key(right_choice)
         outcome = app.wait_event(r"^practice answer (written|waits)$").group(1)
         self.assertEqual(outcome, "written")
@@ -243,7 +273,7 @@ class PracticeTest(desktop.DesktopTestCase):
         self.practise(app, first, typed=first)
         for _ in range(3):
             self.answer(app, right=True)
-        app.wait_event(QUESTION)
+        self.assertIsNotNone(self.next_question(app))
         self.desktop.key("Escape")
         app.wait_event(r"^practice end asked=3 right=3$")
         self.desktop.key("Escape")
@@ -259,7 +289,7 @@ class PracticeTest(desktop.DesktopTestCase):
         self.practise(app, second, typed=second)
         for _ in range(2):
             self.answer(app, right=False)
-        app.wait_event(QUESTION)
+        self.assertIsNotNone(self.next_question(app))
         self.desktop.key("Escape")
         app.wait_event(r"^practice end asked=2 right=0$")
         self.quit(app)
@@ -270,11 +300,14 @@ class PracticeTest(desktop.DesktopTestCase):
         self.assertEqual(sum(f["wrong"] for f in ola["flags"].values()), 0)
         self.assertEqual(sum(f["right"] for f in piotr["flags"].values()), 0)
 
-        # The last to practise is proposed: Enter alone is Piotr.
+        # The last to practise is proposed: Enter alone is Piotr, whose
+        # flags are due tomorrow and who gets no new flag after a series all
+        # wrong: the series ends at once.
         app, main = self.start()
-        self.practise(app, second)
-        self.desktop.key("Escape")
+        window = self.practise(app, second)
         app.wait_event(r"^practice end asked=0 right=0$")
+        self.desktop.key("Escape")
+        window.wait_hidden()
         self.quit(app)
 
     def test_a_flag_comes_due_as_the_days_go_by(self):
@@ -284,7 +317,7 @@ class PracticeTest(desktop.DesktopTestCase):
         app, main = self.start(day="2026-03-02")
         self.practise(app, learner, typed=learner)
         known, _ = self.answer(app, right=True)
-        app.wait_event(QUESTION)
+        self.assertIsNotNone(self.next_question(app))
         self.desktop.key("Escape")
         app.wait_event(r"^practice end asked=1 right=1$")
         self.quit(app)
@@ -296,7 +329,7 @@ class PracticeTest(desktop.DesktopTestCase):
         # The same day it is not due: the series brings in new flags.
         app, main = self.start(day="2026-03-02")
         self.practise(app, learner)
-        self.assertNotEqual(int(app.wait_event(QUESTION).group(3)), known)
+        self.assertNotEqual(int(self.next_question(app)[2]), known)
         self.desktop.key("Escape")
         app.wait_event(r"^practice end asked=0")
         self.quit(app)
@@ -304,7 +337,7 @@ class PracticeTest(desktop.DesktopTestCase):
         # The next day it is due, and asked first.
         app, main = self.start(day="2026-03-03")
         self.practise(app, learner)
-        self.assertEqual(int(app.wait_event(QUESTION).group(3)), known)
+        self.assertEqual(int(self.next_question(app)[2]), known)
         self.desktop.key("1")
         app.wait_event(r"^practice answer ")
         self.desktop.key("Escape")

@@ -123,8 +123,10 @@ class ReportTest(unittest.TestCase):
         flat = " ".join(text.split())
         self.assertIn("Raport klasy", flat)
         self.assertIn("Uczniów: 3.", flat)
+        # Each learner in the table, and on a page of their own confusions.
         for name in ("Ala Kowalska", "Żaneta Łęcka", "Kuba Nowak"):
-            self.assertEqual(flat.count(name), 1, name)
+            self.assertEqual(flat.count(name), 2, name)
+            self.assertIn("Pomyłki: " + name, flat)
         # The files not read are named in the report too, and nothing set
         # aside or of another kind is read. A long path is broken over lines
         # at a slash or after a hyphen (which pdftotext then drops, joining
@@ -146,19 +148,28 @@ class ReportTest(unittest.TestCase):
                                  r"28\s+23\s+18\.12\.2026")
         self.assertRegex(layout, r"Żaneta Łęcka\s+1: 1 \(ONE\)\s+10\s+7\s+16\.12\.2026")
         self.assertRegex(layout, r"Kuba Nowak\s+—\s+0\s+0\s+—")
-        # Per flag, the hardest first: STARBOARD (known by none, 4 wrong
-        # answers) before 1 ZASTĘPCZA (known by none, none wrong) before
-        # PORT (known by one) before 1 (ONE) (known by both).
+        # Per flag, the hardest first, by the share of wrong answers learner
+        # by learner: STARBOARD (4 of 7 at Ala) before PORT (1 of 7 and 2
+        # of 3) before 1 (ONE) (none and 1 of 5) before 1 ZASTĘPCZA (none
+        # wrong, before GROUP / FLOTILLA in chart order).
         rows = {name: layout.find("\n" + name + "  ") for name in
-                ("STARBOARD", "1 ZASTĘPCZA", "PORT", "1 (ONE)")}
+                ("STARBOARD", "PORT", "1 (ONE)", "1 ZASTĘPCZA", "GROUP / FLOTILLA")}
         for name, at in rows.items():
             self.assertGreater(at, 0, name)
-        self.assertLess(rows["STARBOARD"], rows["1 ZASTĘPCZA"])
-        self.assertLess(rows["1 ZASTĘPCZA"], rows["PORT"])
+        self.assertLess(rows["STARBOARD"], rows["PORT"])
         self.assertLess(rows["PORT"], rows["1 (ONE)"])
-        # (pdftotext may read "2 z 3", right-aligned, without its blanks.)
-        self.assertRegex(layout, r"\n1 \(ONE\)\s+2 ?z ?3\s+2\s+13\s+1\n")
-        self.assertRegex(layout, r"\nSTARBOARD\s+0 ?z ?3\s+1\s+3\s+4\n")
+        self.assertLess(rows["1 (ONE)"], rows["1 ZASTĘPCZA"])
+        self.assertLess(rows["1 ZASTĘPCZA"], rows["GROUP / FLOTILLA"])
+        # The share with a decimal comma, the learners asked, those who
+        # know it. (pdftotext may read "2 z 3", right-aligned, without its
+        # blanks.)
+        self.assertRegex(layout, r"\n1 \(ONE\)\s+10,0 %\s+2\s+2 ?z ?3\s+13\s+1\n")
+        self.assertRegex(layout, r"\nSTARBOARD\s+57,1 %\s+1\s+0 ?z ?3\s+3\s+4\n")
+        self.assertRegex(layout, r"\nPORT\s+40,5 %\s+2\s+1 ?z ?3\s+7\s+3\n")
+        # The flags nobody was asked, apart.
+        self.assertIn("Flagi jeszcze nie ćwiczone", flat)
+        self.assertNotIn("\nCORPEN  ", layout)
+        self.assertIn("CORPEN", flat)
         # The pairs, both names on one line, either way round added up, the
         # most frequent first.
         pairs = re.findall(r"(?m)^(\S.*? — .*?)\s{2,}(\d+)$", layout)
@@ -300,9 +311,9 @@ class ReportTest(unittest.TestCase):
         flat = " ".join(pdf_text(pdf).split())
         for page in range(1, pages + 1):
             self.assertIn(f"strona {page} z {pages}", flat)
-        # A long name may be broken over lines in its cell: its number once.
+        # Every learner in the table and on a page of their own.
         for i in range(40):
-            self.assertEqual(flat.count(f"Uczeń numer {i:02d}"), 1, i)
+            self.assertEqual(flat.count(f"Uczeń numer {i:02d}"), 2, i)
 
 
 if __name__ == "__main__":

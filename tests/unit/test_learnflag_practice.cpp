@@ -55,21 +55,14 @@ public:
 };
 
 // A seeded generator for properties over many draws.
-class SeededRandom final : public vexilo::RandomSource {
-public:
-    explicit SeededRandom(unsigned seed)
-        : m_engine(seed) {}
-    int below(int n) override { return int(m_engine() % unsigned(n)); }
-    void reseed() override {}
-
-private:
-    std::mt19937 m_engine;
-};
+using SeededRandom = vexilo::SeededRandomSource;
 
 // Pictures of one colour each: the places given are greys, and how alike
 // two of them are follows their greys; the others each a hue of its own at
 // full strength, far from any grey and from each other.
 using Greys = QMap<int, int>;
+// Weights of wrong choices, by place.
+using Weights = QMap<int, int>;
 
 std::array<QImage, 32> greyPictures(const Greys& greys) {
     std::array<QImage, 32> pictures;
@@ -124,20 +117,22 @@ private Q_SLOTS:
     void clockSetBack_data();
     void clockSetBack();
 
-    void plan_data();
-    void plan();
-    void planProperties();
-    void lastAskedNotFirst_data();
-    void lastAskedNotFirst();
+    void seriesOrder_data();
+    void seriesOrder();
+    void seriesLevels();
+    void missedComesBack_data();
+    void missedComesBack();
     void intake_data();
     void intake();
     void questions();
 
-    void wrongChoices_data();
-    void wrongChoices();
-    void wrongChoicesAtRandom();
+    void candidates_data();
+    void candidates();
+    void families_data();
+    void families();
+    void wrongChoicesDrawn();
     void likenessOfTheFlags();
-    void wrongChoicesOfTheFlags();
+    void choiceSetsVary();
 
     void confusionsOfALearner();
     void lastPractice();
@@ -151,24 +146,32 @@ private Q_SLOTS:
 
 void TestLearnFlagPractice::boxMoves_data() {
     QTest::addColumn<int>("box");
+    QTest::addColumn<int>("due"); // from Today
     QTest::addColumn<bool>("right");
     QTest::addColumn<int>("newBox");
     QTest::addColumn<int>("days"); // to the next due day
-    // A new flag counts as in box 1.
-    QTest::newRow("new, right") << NewBox << true << 2 << 1;
-    QTest::newRow("new, wrong") << NewBox << false << 1 << 0;
-    QTest::newRow("1, right") << 1 << true << 2 << 1;
-    QTest::newRow("2, right") << 2 << true << 3 << 3;
-    QTest::newRow("3, right") << 3 << true << 4 << 7;
-    QTest::newRow("4, right") << 4 << true << 5 << 14;
-    QTest::newRow("5, right: stays") << 5 << true << 5 << 14;
-    QTest::newRow("1, wrong") << 1 << false << 1 << 0;
-    QTest::newRow("3, wrong") << 3 << false << 1 << 0;
-    QTest::newRow("5, wrong") << 5 << false << 1 << 0;
+    // A new flag counts as in box 1, and is due at once.
+    QTest::newRow("new, right") << NewBox << 0 << true << 2 << 1;
+    QTest::newRow("new, wrong") << NewBox << 0 << false << 1 << 1;
+    QTest::newRow("1, due, right") << 1 << 0 << true << 2 << 1;
+    QTest::newRow("2, due, right") << 2 << 0 << true << 3 << 3;
+    QTest::newRow("3, overdue, right") << 3 << -6 << true << 4 << 7;
+    QTest::newRow("4, due, right") << 4 << 0 << true << 5 << 14;
+    QTest::newRow("5, due, right: stays") << 5 << 0 << true << 5 << 14;
+    // Right before it is due: its box and its day stay.
+    QTest::newRow("1, early, right") << 1 << 1 << true << 1 << 1;
+    QTest::newRow("2, early, right") << 2 << 1 << true << 2 << 1;
+    QTest::newRow("4, early, right") << 4 << 5 << true << 4 << 5;
+    QTest::newRow("5, early, right") << 5 << 13 << true << 5 << 13;
+    // Wrong, whenever asked: box 1, due the next day.
+    QTest::newRow("1, wrong") << 1 << 0 << false << 1 << 1;
+    QTest::newRow("3, early, wrong") << 3 << 2 << false << 1 << 1;
+    QTest::newRow("5, early, wrong") << 5 << 10 << false << 1 << 1;
 }
 
 void TestLearnFlagPractice::boxMoves() {
     QFETCH(int, box);
+    QFETCH(int, due);
     QFETCH(bool, right);
     QFETCH(int, newBox);
     QFETCH(int, days);
@@ -176,7 +179,7 @@ void TestLearnFlagPractice::boxMoves() {
     const int starboard = placeOfFlag(QStringLiteral("STARBOARD"));
     Progress progress;
     if (box != NewBox)
-        progress = progressOf({{port, box, 30}});
+        progress = progressOf({{port, box, due}});
     progress.flags[flagName(port)].right = 4;
     progress.flags[flagName(port)].wrong = 2;
     progress.flags[flagName(port)].confusions[QStringLiteral("STARBOARD")] = 1;
@@ -197,11 +200,19 @@ void TestLearnFlagPractice::boxMoves() {
     QCOMPARE(flag.confusions.size(), 1);
     QCOMPARE(progress.flag(starboard), before.flag(starboard));
     QCOMPARE(progress.flags.size(), before.flags.size());
+
+    // Extra practice never moves a flag up; a wrong answer counts as ever.
+    Progress extra = before;
+    recordAnswer(extra, {port, right ? port : starboard}, Today, Counting::ExtraPractice);
+    QCOMPARE(extra.flag(port).box, right ? box : FirstBox);
+    if (right && box != NewBox)
+        QCOMPARE(extra.flag(port).due, Today.addDays(due));
 }
 
 void TestLearnFlagPractice::daysGoBy() {
-    // One flag through a month: each answer sets its next day from the day
-    // it is given.
+    // One flag through a month, asked in every series, two a day: it moves
+    // up only on its due days, once a day, and reaches box 5 on the
+    // eleventh day after its first right answer at the earliest.
     const int k = 5;
     Progress progress;
     struct Step {
@@ -211,21 +222,20 @@ void TestLearnFlagPractice::daysGoBy() {
         int due; // from Today
     };
     const QList<Step> steps = {
-        {0, true, 2, 1},   {1, true, 3, 4},    {4, true, 4, 11},  {13, true, 5, 27},
-        {27, true, 5, 41}, {41, false, 1, 41}, {41, true, 2, 42},
+        {0, true, 2, 1},   {0, true, 2, 1},   {1, true, 3, 4},    {1, true, 3, 4},
+        {2, true, 3, 4},   {4, true, 4, 11},  {4, true, 4, 11},   {10, true, 4, 11},
+        {11, true, 5, 25}, {11, true, 5, 25}, {20, false, 1, 21}, {20, true, 1, 21},
+        {21, true, 2, 22}, {21, true, 2, 22}, {40, true, 3, 43},
     };
     for (const Step& step : steps) {
-        // Before the answer the flag is due on its day and not the day before.
-        if (progress.box(k) != NewBox)
-            QVERIFY(isDue(progress.flag(k), Today.addDays(step.day)));
-        if (progress.box(k) > FirstBox)
-            QVERIFY(!isDue(progress.flag(k), progress.flag(k).due.addDays(-1)));
         recordAnswer(progress, {k, step.right ? k : k + 1}, Today.addDays(step.day));
-        QCOMPARE(progress.box(k), step.box);
-        QCOMPARE(progress.flag(k).due, Today.addDays(step.due));
+        const QByteArray where = QByteArray::number(step.day);
+        QVERIFY2(progress.box(k) == step.box, where);
+        QVERIFY2(progress.flag(k).due == Today.addDays(step.due), where);
+        // Due on its day and not the day before.
+        QVERIFY(isDue(progress.flag(k), Today.addDays(step.due)));
+        QVERIFY(!isDue(progress.flag(k), Today.addDays(step.due - 1)));
     }
-    // Box 1 is due again the same day: at the next series.
-    QVERIFY(isDue(progressOf({{k, 1, 0}}).flag(k), Today));
 }
 
 void TestLearnFlagPractice::clockSetBack_data() {
@@ -238,7 +248,7 @@ void TestLearnFlagPractice::clockSetBack_data() {
     QTest::newRow("box 3, due today") << 3 << 0 << 0 << true;
     // The clock was set back, or the file was written with a clock ahead:
     // never further than the box's interval.
-    QTest::newRow("box 1, due in 3 days") << 1 << 3 << 0 << true;
+    QTest::newRow("box 1, due in 3 days") << 1 << 3 << 1 << false;
     QTest::newRow("box 2, due in 20 days") << 2 << 20 << 1 << false;
     QTest::newRow("box 4, due in a year") << 4 << 365 << 7 << false;
     QTest::newRow("box 5, due in 14 days") << 5 << 14 << 14 << false;
@@ -252,23 +262,50 @@ void TestLearnFlagPractice::clockSetBack() {
     const FlagProgress flag = progressOf({{1, box, due}}).flag(1);
     QCOMPARE(effectiveDue(flag, Today), Today.addDays(effective));
     QCOMPARE(learnflag::isDue(flag, Today), isDue);
-    // An answer given on the earlier day counts from that day.
+    // A right answer moves it up only when it is due by that day.
     Progress progress = progressOf({{1, box, due}});
     recordAnswer(progress, {1, 1}, Today);
-    QCOMPARE(progress.flag(1).due, Today.addDays(intervalOfBox(std::min(box + 1, TopBox))));
+    QCOMPARE(progress.box(1), isDue ? std::min(box + 1, TopBox) : box);
 }
 
-void TestLearnFlagPractice::plan_data() {
+namespace {
+
+// A series walked through: each new flag shown (as -place), each question
+// (as its place) answered right, or wrong at the question numbers given
+// (1-based), by the first wrong choice.
+QList<int> walk(PracticeSeries& series, const QSet<int>& wrongAt = {}) {
+    QList<int> steps;
+    int number = 0;
+    while (!series.atEnd()) {
+        const PracticeSeries::Step step = series.step();
+        if (step.kind == PracticeSeries::Step::Kind::ShowNew) {
+            steps.append(-step.place);
+        } else {
+            steps.append(step.place);
+            const Question& q = series.question();
+            const int wrong = q.rightIndex == 0 ? 1 : 0;
+            if (!series.answer(wrongAt.contains(++number) ? wrong : q.rightIndex))
+                return steps << 0; // nothing to answer: a fault
+        }
+        series.next();
+    }
+    return steps;
+}
+
+} // namespace
+
+void TestLearnFlagPractice::seriesOrder_data() {
     QTest::addColumn<Progress>("progress");
     QTest::addColumn<int>("length");
-    QTest::addColumn<QList<int>>("plan");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QList<int>>("steps");
+    const int levels = int(PracticeSeries::Mode::Levels);
 
-    // The first series: four new numeral pennants, then these again.
-    QList<int> firstSeries;
-    for (int i = 0; i < 20; ++i)
-        firstSeries.append(i % 4 + 1);
-    QTest::newRow("first series") << Progress() << 20 << firstSeries;
-    QTest::newRow("first series, three questions") << Progress() << 3 << QList<int>{1, 2, 3};
+    // The first series: four numeral pennants, each shown with its name,
+    // each asked after the next one is shown; then it stops.
+    QTest::newRow("first series") << Progress() << 20 << levels
+                                  << QList<int>{-1, -2, 1, -3, 2, -4, 3, 4};
+    QTest::newRow("first series of two") << Progress() << 2 << levels << QList<int>{-1, -2, 1, 2};
 
     // The numerals known, in boxes 2..4; three of them due.
     QList<FlagState> numerals;
@@ -277,134 +314,149 @@ void TestLearnFlagPractice::plan_data() {
     QList<FlagState> someDue = numerals;
     someDue[6] = {7, 2, -1}; // due yesterday
     someDue[2] = {3, 4, -3}; // three days overdue
-    someDue[8] = {9, 1, 0};  // due today
+    someDue[8] = {9, 2, 0};  // due today
+    // The due first, then the new ones: the numerals are known, so the
+    // substitutes.
+    QTest::newRow("due, then new") << progressOf(someDue) << 20 << levels
+                                   << QList<int>{3, 7, 9, -11, -12, 11, -13, 12, -14, 13, 14};
+    // The longest overdue go in when not all fit; then no room for new.
     QTest::newRow("due, the longest overdue first")
-        << progressOf(someDue) << 3 << QList<int>{3, 7, 9};
-    // Then the new ones: the numerals are all known, so substitutes.
-    // Then the lowest boxes, the earliest due first.
-    QTest::newRow("due, new, lowest boxes")
-        << progressOf(someDue) << 12 << QList<int>{3, 7, 9, 11, 12, 13, 14, 6, 1, 4, 10, 2};
-    // The due fill the series: no new flag comes in.
-    QTest::newRow("due only") << progressOf(someDue) << 2 << QList<int>{3, 7};
+        << progressOf(someDue) << 2 << levels << QList<int>{3, 7};
+    QTest::newRow("due, room for one new")
+        << progressOf(someDue) << 4 << levels << QList<int>{3, 7, 9, -11, 11};
+    QTest::newRow("ties: the lower box first") << progressOf({{22, 3, -2}, {25, 2, -2}, {5, 4, -2}})
+                                               << 3 << levels << QList<int>{25, 22, 5};
 
-    // Due the same day: the lower box first.
-    QTest::newRow("ties: the lower box first")
-        << progressOf({{22, 3, -2}, {25, 1, -2}, {5, 2, -2}}) << 3 << QList<int>{25, 5, 22};
+    // The intake rule: several flags waiting in box 1, or the latest
+    // series with many wrong answers, keep new flags out.
+    QList<FlagState> waiting = numerals;
+    waiting[0] = {1, 1, 1};
+    waiting[1] = {2, 1, 1};
+    QTest::newRow("two in box 1: new come in")
+        << progressOf(waiting) << 20 << levels << QList<int>{-11, -12, 11, -13, 12, -14, 13, 14};
+    waiting[2] = {3, 1, 1};
+    QTest::newRow("three in box 1: nothing to ask")
+        << progressOf(waiting) << 20 << levels << QList<int>{};
+    Progress badSeries = progressOf(numerals);
+    badSeries.series.append({Today, 12, 8, {}});
+    QTest::newRow("a third wrong: nothing to ask") << badSeries << 20 << levels << QList<int>{};
+    Progress fairSeries = progressOf(numerals);
+    fairSeries.series.append({Today, 12, 9, {}});
+    QTest::newRow("a quarter wrong: new come in")
+        << fairSeries << 2 << levels << QList<int>{-11, -12, 11, 12};
 
-    // Nothing due and nothing new: the lowest boxes, the earliest due first.
+    // All known, nothing due: nothing to ask.
     QList<FlagState> all;
     for (int k = 1; k <= 32; ++k)
         all.append({k, 5, 10});
     all[19] = {20, 3, 4};
     all[4] = {5, 2, 1};
     all[29] = {30, 3, 2};
-    QTest::newRow("all known, nothing due") << progressOf(all) << 5 << QList<int>{5, 30, 20, 1, 2};
-
-    // All 32 asked and more questions than flags: the order again, never
-    // one flag twice in a row.
-    QList<FlagState> allDue;
-    for (int k = 1; k <= 32; ++k)
-        allDue.append({k, 1, 0});
-    QTest::newRow("more questions than flags")
-        << progressOf(allDue) << 34 << range(1, 32) + QList<int>{1, 2};
-
-    // One flag known and due, in a series of three: the flag, a new
-    // one... and no flag twice in a row.
-    QTest::newRow("one known, one new allowed") << progressOf({{2, 1, 0}}) << 2 << QList<int>{2, 1};
-    QTest::newRow("a flag known, the rest new")
-        << progressOf({{1, 3, 0}}) << 7 << QList<int>{1, 2, 3, 4, 5, 1, 2};
+    QTest::newRow("all known, nothing due") << progressOf(all) << 20 << levels << QList<int>{};
+    // Extra practice: the weakest, the lowest box first, then the larger
+    // share of wrong answers.
+    Progress weak = progressOf(all);
+    weak.flags[flagName(20)].wrong = 3;
+    weak.flags[flagName(20)].right = 1;
+    weak.flags[flagName(30)].wrong = 1;
+    weak.flags[flagName(30)].right = 1;
+    weak.flags[flagName(9)].wrong = 1;
+    QTest::newRow("extra practice")
+        << weak << 4 << int(PracticeSeries::Mode::ExtraPractice) << QList<int>{5, 20, 30, 9};
 }
 
-void TestLearnFlagPractice::plan() {
+void TestLearnFlagPractice::seriesOrder() {
     QFETCH(Progress, progress);
     QFETCH(int, length);
-    QFETCH(QList<int>, plan);
-    LastOfRange random;
-    QCOMPARE(planSeries(progress, Today, length, random), plan);
+    QFETCH(int, mode);
+    QFETCH(QList<int>, steps);
+    LastOfRange random; // no shuffle
+    const Likeness likeness;
+    PracticeSeries series(
+        progress, [] { return Today; }, length, likeness, random, PracticeSeries::Mode(mode));
+    const int questions =
+        int(std::count_if(steps.begin(), steps.end(), [](int s) { return s > 0; }));
+    QCOMPARE(series.questionCount(), questions);
+    QCOMPARE(walk(series), steps);
+    QCOMPARE(series.summary().asked, questions);
 }
 
-void TestLearnFlagPractice::planProperties() {
-    // Many learners' states at random: whatever they are, a series keeps
-    // its rules.
-    SeededRandom states(2812);
-    for (int round = 0; round < 300; ++round) {
-        Progress progress;
-        const int known = states.below(33);
-        QList<int> places = range(1, 32);
-        for (int i = 0; i < known; ++i) {
-            const int k = places.takeAt(states.below(int(places.size())));
-            FlagProgress& flag = progress.flags[flagName(k)];
-            flag.box = 1 + states.below(TopBox);
-            flag.due = Today.addDays(states.below(30) - 15);
-        }
-        const int length = 1 + states.below(45);
-        SeededRandom random(round);
-        const QList<int> plan = planSeries(progress, Today, length, random);
-        const QByteArray where = QByteArray::number(round);
+void TestLearnFlagPractice::seriesLevels() {
+    // A first day with two series, all answered right: the new flags end
+    // in box 2, due tomorrow, and the second series brings in four more;
+    // the day after, the first four are due and move to box 3.
+    LastOfRange random;
+    const Likeness likeness;
+    QDate day = Today;
+    const auto today = [&day] { return day; };
+    PracticeSeries first(Progress(), today, 20, likeness, random);
+    walk(first);
+    SeriesSummary summary = first.summary();
+    QCOMPARE(summary.brought.size(), 4);
+    for (const SeriesSummary::Move& move : summary.brought)
+        QCOMPARE(move.to, 2);
+    QCOMPARE(summary.dueToday, 0);
+    QCOMPARE(summary.nextDue, Today.addDays(1));
+    QCOMPARE(summary.dueThen, 4);
+    QVERIFY(summary.intakeOpen);
 
-        QCOMPARE(plan.size(), length);
-        for (qsizetype i = 1; i < plan.size(); ++i)
-            QVERIFY2(plan[i] != plan[i - 1], where);
+    Progress progress = first.progress();
+    progress.series.append({day, summary.asked, summary.right, {}});
+    PracticeSeries second(progress, today, 20, likeness, random);
+    QCOMPARE(walk(second), (QList<int>{-5, -6, 5, -7, 6, -8, 7, 8}));
+    progress = second.progress();
 
-        // The due flags first, the longest overdue first, as many as fit.
-        QList<int> due;
-        for (int k = 1; k <= 32; ++k) {
-            if (isDue(progress.flag(k), Today))
-                due.append(k);
-        }
-        const int dueAsked = std::min<int>(int(due.size()), length);
-        for (int i = 0; i < dueAsked; ++i) {
-            QVERIFY2(due.contains(plan[i]), where);
-            if (i > 0)
-                QVERIFY2(effectiveDue(progress.flag(plan[i - 1]), Today) <=
-                             effectiveDue(progress.flag(plan[i]), Today),
-                         where);
-        }
-        // At most four new ones, the first of the chart's groups.
-        QList<int> brought;
-        for (int k : plan) {
-            if (progress.box(k) == NewBox && !brought.contains(k))
-                brought.append(k);
-        }
-        QVERIFY2(brought.size() <= NewFlagsPerSeries, where);
-        QCOMPARE(brought, newFlagsToBringIn(progress).mid(0, brought.size()));
-        if (dueAsked < length)
-            QCOMPARE(brought.size(),
-                     std::min<qsizetype>(newFlagsToBringIn(progress).size(), length - dueAsked));
+    day = Today.addDays(1);
+    PracticeSeries third(progress, today, 20, likeness, random);
+    const QList<int> steps = walk(third);
+    QCOMPARE(steps.mid(0, 8), range(1, 8));
+    for (int k = 1; k <= 8; ++k)
+        QCOMPARE(third.progress().box(k), 3);
+    QCOMPARE(third.summary().up.size(), 8);
+}
+
+void TestLearnFlagPractice::missedComesBack_data() {
+    QTest::addColumn<QList<int>>("wrongAt"); // question numbers, 1-based
+    QTest::addColumn<QList<int>>("asked");
+    // Six due flags, 1..6. A flag answered wrong comes back three
+    // questions on, or last when fewer are left, twice a series at most.
+    QTest::newRow("none wrong") << QList<int>{} << range(1, 6);
+    QTest::newRow("the first wrong") << QList<int>{1} << QList<int>{1, 2, 3, 1, 4, 5, 6};
+    QTest::newRow("wrong again when back")
+        << QList<int>{1, 4} << QList<int>{1, 2, 3, 1, 4, 5, 1, 6};
+    QTest::newRow("twice back at most")
+        << QList<int>{1, 4, 7} << QList<int>{1, 2, 3, 1, 4, 5, 1, 6};
+    QTest::newRow("near the end") << QList<int>{5} << QList<int>{1, 2, 3, 4, 5, 6, 5};
+    QTest::newRow("the last") << QList<int>{6} << QList<int>{1, 2, 3, 4, 5, 6, 6};
+}
+
+void TestLearnFlagPractice::missedComesBack() {
+    QFETCH(QList<int>, wrongAt);
+    QFETCH(QList<int>, asked);
+    QList<FlagState> due;
+    for (int k = 1; k <= 6; ++k)
+        due.append({k, 3, k - 7}); // 1 the longest overdue
+    Progress progress = progressOf(due);
+    // No new flags: the latest series had many wrong answers.
+    progress.series.append({Today, 4, 1, {}});
+    LastOfRange random;
+    const Likeness likeness;
+    PracticeSeries series(
+        progress, [] { return Today; }, 20, likeness, random);
+    QCOMPARE(walk(series, QSet<int>(wrongAt.begin(), wrongAt.end())), asked);
+    // Wrong, then right later the same day: box 1, due tomorrow; and the
+    // end names it among the flags gone down.
+    QSet<int> missed;
+    for (int n : wrongAt) {
+        const int k = asked[n - 1];
+        missed.insert(k);
+        QCOMPARE(series.progress().box(k), FirstBox);
+        QCOMPARE(series.progress().flag(k).due, Today.addDays(1));
     }
-}
-
-void TestLearnFlagPractice::lastAskedNotFirst_data() {
-    QTest::addColumn<Progress>("progress");
-    QTest::addColumn<int>("length");
-    QTest::addColumn<int>("lastAsked");
-    QTest::addColumn<QList<int>>("plan");
-
-    const Progress someDue = progressOf({{3, 4, -3}, {7, 2, -1}, {9, 1, 0}});
-    QTest::newRow("first: moved to the second place") << someDue << 3 << 3 << QList<int>{7, 3, 9};
-    QTest::newRow("elsewhere: kept in its place") << someDue << 3 << 7 << QList<int>{3, 7, 9};
-    QTest::newRow("none") << someDue << 3 << 0 << QList<int>{3, 7, 9};
-
-    // Four new flags over and over: moved to where its neighbours differ.
-    QTest::newRow("a first series")
-        << Progress() << 9 << 1 << QList<int>{2, 1, 3, 4, 1, 2, 3, 4, 1};
-    QList<FlagState> allDue;
-    for (int k = 1; k <= 32; ++k)
-        allDue.append({k, 1, 0});
-    QTest::newRow("a series of two") << progressOf(allDue) << 2 << 1 << QList<int>{2, 1};
-    QTest::newRow("a series of one") << progressOf(allDue) << 1 << 1 << QList<int>{1};
-}
-
-void TestLearnFlagPractice::lastAskedNotFirst() {
-    QFETCH(Progress, progress);
-    QFETCH(int, length);
-    QFETCH(int, lastAsked);
-    QFETCH(QList<int>, plan);
-    LastOfRange random;
-    const QList<int> planned = planSeries(progress, Today, length, random, lastAsked);
-    QCOMPARE(planned, plan);
-    for (qsizetype i = 1; i < planned.size(); ++i)
-        QVERIFY(planned[i] != planned[i - 1]);
+    QSet<int> down;
+    for (const SeriesSummary::Move& move : series.summary().down)
+        down.insert(move.place);
+    QCOMPARE(down, missed);
 }
 
 void TestLearnFlagPractice::intake_data() {
@@ -430,14 +482,6 @@ void TestLearnFlagPractice::intake() {
         states.append({k, 3, 5}); // none due
     const Progress progress = progressOf(states);
     QCOMPARE(newFlagsToBringIn(progress), brought);
-    // A series of 20 with nothing due brings in exactly these.
-    LastOfRange random;
-    const QList<int> plan = planSeries(progress, Today, 20, random);
-    QSet<int> asked(plan.begin(), plan.end());
-    for (int k : known)
-        asked.remove(k);
-    QCOMPARE(asked, QSet<int>(brought.begin(), brought.end()));
-    QCOMPARE(plan.mid(0, brought.size()), brought);
 }
 
 void TestLearnFlagPractice::questions() {
@@ -445,28 +489,14 @@ void TestLearnFlagPractice::questions() {
     // place drawn.
     const Progress progress;
     const Likeness likeness = Likeness::fromImages(greyPictures({}));
-    ScriptedRandom random({1, 1, 2, 3, 2, 4});
-    const Question first = makeQuestion(7, progress, likeness, random);
-    QCOMPARE(first.kind, Question::Kind::PictureAsked);
-    QCOMPARE(first.asked, 7);
-    QCOMPARE(first.rightIndex, 0);
-    QCOMPARE(first.choices[0], 7);
-    const Question second = makeQuestion(22, progress, likeness, random);
-    QCOMPARE(second.kind, Question::Kind::NameAsked);
-    QCOMPARE(second.rightIndex, 2);
-    QCOMPARE(second.choices[2], 22);
-    const Question third = makeQuestion(1, progress, likeness, random);
-    QCOMPARE(third.kind, Question::Kind::NameAsked);
-    QCOMPARE(third.rightIndex, 3);
-
     SeededRandom seeded(4);
     int kinds[2] = {0, 0};
     int places[4] = {0, 0, 0, 0};
-    const QList<Question> series = makeSeries(progress, Today, 40, likeness, seeded);
-    QCOMPARE(series.size(), 40);
-    for (const Question& q : series) {
+    for (int i = 0; i < 40; ++i) {
+        const Question q = makeQuestion(1 + i % 32, progress, likeness, seeded);
         ++kinds[int(q.kind)];
         ++places[q.rightIndex];
+        QCOMPARE(q.asked, 1 + i % 32);
         QCOMPARE(q.choices[q.rightIndex], q.asked);
         QCOMPARE(QSet<int>(q.choices.begin(), q.choices.end()).size(), 4);
     }
@@ -475,62 +505,97 @@ void TestLearnFlagPractice::questions() {
         QVERIFY(n > 2);
 }
 
-void TestLearnFlagPractice::wrongChoices_data() {
+void TestLearnFlagPractice::candidates_data() {
     QTest::addColumn<Greys>("greys");
     QTest::addColumn<QList<QList<int>>>("confusions"); // shown, taken, count
-    QTest::addColumn<QList<int>>("choices");
-    // Place 22 is asked. Near it in looks: 25, then 3, then 7, then 30.
+    QTest::addColumn<Weights>("weights");              // of some places; 0: left out
+    // Place 22 (FORMATION, of no family) is asked. Near it in looks: 25,
+    // then 3, then 7, then 30.
     const QMap<int, int> near = {{22, 128}, {25, 136}, {3, 146}, {7, 158}, {30, 172}};
-    QTest::newRow("the most alike") << near << QList<QList<int>>{} << QList<int>{25, 3, 7};
-    QTest::newRow("confused, the most often first")
-        << near << QList<QList<int>>{{22, 30, 1}, {22, 14, 3}} << QList<int>{14, 30, 25};
+    const int other = OtherWeight;
+    QTest::newRow("the most alike") << near << QList<QList<int>>{}
+                                    << Weights{{25, other + AlikeWeights[0]},
+                                               {3, other + AlikeWeights[1]},
+                                               {7, other + AlikeWeights[2]},
+                                               {30, other + AlikeWeights[3]},
+                                               {1, other}};
     QTest::newRow("confused either way round")
-        << near << QList<QList<int>>{{5, 22, 2}, {22, 9, 1}} << QList<int>{5, 9, 25};
-    QTest::newRow("both ways add up")
-        << near << QList<QList<int>>{{22, 9, 2}, {5, 22, 2}, {9, 22, 1}} << QList<int>{9, 5, 25};
+        << near << QList<QList<int>>{{5, 22, 2}, {22, 9, 1}}
+        << Weights{{5, other + ConfusedWeight}, {9, other + ConfusedWeight}, {1, other}};
+    QTest::newRow("confused and alike add up")
+        << near << QList<QList<int>>{{22, 3, 1}}
+        << Weights{{3, other + ConfusedWeight + AlikeWeights[1]}};
     QTest::newRow("confusions of other flags do not count")
-        << near << QList<QList<int>>{{5, 9, 4}, {3, 25, 2}} << QList<int>{25, 3, 7};
-    QTest::newRow("four confused: the three most often")
-        << near << QList<QList<int>>{{22, 1, 1}, {22, 2, 4}, {22, 4, 2}, {22, 6, 3}}
-        << QList<int>{2, 6, 4};
-    // A picture that looks the same as the answer, or as another choice,
-    // is never offered.
+        << near << QList<QList<int>>{{5, 9, 4}} << Weights{{5, other}, {9, other}};
+    // A picture that looks the same as the answer is never offered.
     QMap<int, int> twin = near;
     twin[26] = 128;
     QTest::newRow("a twin of the answer")
-        << twin << QList<QList<int>>{{22, 26, 5}} << QList<int>{25, 3, 7};
-    QMap<int, int> twins = near;
-    twins[26] = 136;
-    QTest::newRow("twins: one of them") << twins << QList<QList<int>>{} << QList<int>{25, 3, 7};
-    QTest::newRow("twins: the one confused")
-        << twins << QList<QList<int>>{{22, 26, 1}} << QList<int>{26, 3, 7};
+        << twin << QList<QList<int>>{{22, 26, 5}} << Weights{{26, 0}, {22, 0}};
 }
 
-void TestLearnFlagPractice::wrongChoices() {
+void TestLearnFlagPractice::candidates() {
     QFETCH(Greys, greys);
     QFETCH(QList<QList<int>>, confusions);
-    QFETCH(QList<int>, choices);
+    QFETCH(Weights, weights);
     Progress progress;
     for (const QList<int>& c : confusions)
         addConfusion(progress, c[0], c[1], c[2]);
     const Likeness likeness = Likeness::fromImages(greyPictures(greys));
-    ScriptedRandom none; // no draw: the others are not needed
-    const std::array<int, 3> offered = learnflag::wrongChoices(22, progress, likeness, none);
-    QCOMPARE(QList<int>(offered.begin(), offered.end()), choices);
+    QMap<int, int> offered;
+    for (const ChoiceCandidate& c : choiceCandidates(22, progress, likeness))
+        offered.insert(c.place, c.weight);
+    for (auto it = weights.cbegin(); it != weights.cend(); ++it)
+        QCOMPARE(offered.value(it.key()), it.value());
 }
 
-void TestLearnFlagPractice::wrongChoicesAtRandom() {
-    // Without pictures nothing is alike: others, at random.
-    Progress progress;
-    addConfusion(progress, 10, 12, 1);
-    ScriptedRandom random({5, 1});
-    const std::array<int, 3> offered = learnflag::wrongChoices(10, progress, Likeness(), random);
-    // 12 confused; then the 5th of the 31 others (5), then the first of
-    // the 30 left (1).
-    QCOMPARE(QList<int>(offered.begin(), offered.end()), (QList<int>{12, 5, 1}));
-    QCOMPARE(random.bounds, (std::vector<int>{31, 30}));
+void TestLearnFlagPractice::families_data() {
+    QTest::addColumn<QStringList>("family");
+    QTest::newRow("sides") << QStringList{"PORT", "STARBOARD"};
+    QTest::newRow("substitutes") << QStringList{"1 ZASTĘPCZA", "2 ZASTĘPCZA", "3 ZASTĘPCZA",
+                                                "4 ZASTĘPCZA"};
+    QTest::newRow("numerals") << QStringList{"1 (ONE)",  "2 (TWO)", "3 (THREE)", "4 (FOUR)",
+                                             "5 (FIVE)", "6 (SIX)", "7 (SEVEN)", "8 (EIGHT)",
+                                             "9 (NINE)", "0 (ZERO)"};
+    QTest::newRow("units") << QStringList{"DIVISION", "SUBDIVISION", "SQUADRON",
+                                          "GROUP / FLOTILLA"};
+    QTest::newRow("governing") << QStringList{"INTERROGATIVE", "NEGATIVE", "PREPARATIVE"};
+    QTest::newRow("manoeuvring") << QStringList{"CORPEN", "TURN", "SPEED"};
+}
 
-    // Properties, with some pictures missing.
+void TestLearnFlagPractice::families() {
+    // Each member of a family is offered every other member, and no other
+    // flag beyond the weight of any flag (without pictures: none alike).
+    QFETCH(QStringList, family);
+    QList<int> members;
+    for (const QString& name : family)
+        members.append(placeOfFlag(name));
+    QVERIFY(!members.contains(0));
+    for (int k : members) {
+        QList<int> others = members;
+        others.removeOne(k);
+        std::sort(others.begin(), others.end());
+        QCOMPARE(vexilo::familyOf(k), others);
+        for (const ChoiceCandidate& c : choiceCandidates(k, Progress(), Likeness()))
+            QCOMPARE(c.weight, others.contains(c.place) ? OtherWeight + FamilyWeight : OtherWeight);
+    }
+    // A flag of no family.
+    QVERIFY(vexilo::familyOf(placeOfFlag(QStringLiteral("EMERGENCY"))).isEmpty());
+}
+
+void TestLearnFlagPractice::wrongChoicesDrawn() {
+    // Drawn by weight: CODE or ANSWER (15, of no family) confused with 20
+    // (weight 13) among 30 others (weight 1 each): 43 in all.
+    Progress progress;
+    addConfusion(progress, 15, 20, 1);
+    ScriptedRandom random({20, 1, 1});
+    const std::array<int, 3> offered = learnflag::wrongChoices(15, progress, Likeness(), random);
+    // 20 covers draws 19..31 of 43 (1-based: 20 is its second); then the
+    // first of the rest twice.
+    QCOMPARE(QList<int>(offered.begin(), offered.end()), (QList<int>{20, 1, 2}));
+    QCOMPARE(random.bounds, (std::vector<int>{43, 30, 29}));
+
+    // Properties, with twins and some pictures missing.
     std::array<QImage, 32> pictures = greyPictures({{3, 128}, {4, 128}, {8, 129}});
     pictures[5] = QImage();
     pictures[20] = QImage();
@@ -544,11 +609,41 @@ void TestLearnFlagPractice::wrongChoicesAtRandom() {
             const std::array<int, 3> c = learnflag::wrongChoices(asked, learner, likeness, seeded);
             for (int i = 0; i < 3; ++i) {
                 QVERIFY(c[i] >= 1 && c[i] <= 32);
-                QVERIFY(c[i] != asked);
                 QVERIFY(!likeness.lookTheSame(c[i], asked));
                 for (int j = 0; j < i; ++j)
                     QVERIFY(!likeness.lookTheSame(c[i], c[j]));
             }
+        }
+    }
+}
+
+void TestLearnFlagPractice::choiceSetsVary() {
+    // Over many seeds, with the program's pictures and a learner's
+    // confusions: no flag comes with one set of wrong choices most of the
+    // time, and a set of four choices does not tell the flag: the sets seen
+    // more than once are seen with other flags asked too, or are rare.
+    const Likeness likeness = Likeness::fromImages(programPictures());
+    Progress learner;
+    addConfusion(learner, placeOfFlag(QStringLiteral("PORT")),
+                 placeOfFlag(QStringLiteral("STATION")), 5);
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        SeededRandom random(seed);
+        for (int k = 1; k <= 32; ++k) {
+            QMap<QList<int>, int> sets;
+            const int times = 30;
+            for (int i = 0; i < times; ++i) {
+                std::array<int, 3> c = learnflag::wrongChoices(k, learner, likeness, random);
+                std::sort(c.begin(), c.end());
+                ++sets[QList<int>(c.begin(), c.end())];
+            }
+            const QByteArray where = flagName(k).toUtf8() + " seed " + QByteArray::number(seed);
+            int most = 0;
+            for (int n : std::as_const(sets))
+                most = std::max(most, n);
+            // The most frequent set of three in at most a fifth of the
+            // questions, and many sets in all.
+            QVERIFY2(most * 5 <= times, where);
+            QVERIFY2(sets.size() * 2 >= times, where);
         }
     }
 }
@@ -579,17 +674,6 @@ void TestLearnFlagPractice::likenessOfTheFlags() {
     // Blue, white and yellow pennants with a cross or a ball.
     QVERIFY(nearest("4 (FOUR)", 2).contains(place("CORPEN")));
     QVERIFY(nearest("DESIGNATION", 1).contains(place("SUBDIVISION")));
-}
-
-void TestLearnFlagPractice::wrongChoicesOfTheFlags() {
-    const Likeness likeness = Likeness::fromImages(programPictures());
-    ScriptedRandom none;
-    const Progress progress;
-    for (int k = 1; k <= 32; ++k) {
-        const std::array<int, 3> c = learnflag::wrongChoices(k, progress, likeness, none);
-        const QList<int> alike = likeness.mostAlike(k).mid(0, 3);
-        QCOMPARE(QList<int>(c.begin(), c.end()), alike);
-    }
 }
 
 void TestLearnFlagPractice::confusionsOfALearner() {

@@ -104,6 +104,9 @@ private Q_SLOTS:
     void terminalText();
 
     void report();
+    void reportRanking_data();
+    void reportRanking();
+    void reportCountsOnce();
     void reportFiles();
 };
 
@@ -882,34 +885,120 @@ void TestLearnFlagProgressFiles::report() {
     QCOMPARE(ala.answers, 4);
     QCOMPARE(ala.right, 1);
     QCOMPARE(ala.lastPractice, QDate(2026, 12, 17));
-    QCOMPARE(report.learners[1].known, QStringList{flagName(1)});
-    QCOMPARE(report.learners[2].answers, 0);
-    QVERIFY(!report.learners[2].lastPractice.isValid());
+    // As Polish sorts: Ż after N.
+    QCOMPARE(report.learners[1].learner, QStringLiteral("Nowy"));
+    QCOMPARE(report.learners[1].answers, 0);
+    QVERIFY(!report.learners[1].lastPractice.isValid());
+    QCOMPARE(report.learners[2].known, QStringList{flagName(1)});
+    // Their own confusions, for a page of their own.
+    QCOMPARE(report.learners[2].confusions,
+             (QList<Confusion>{{QStringLiteral("STARBOARD"), QStringLiteral("PORT"), 2}}));
 
-    // Every flag once; the fewest who know it first, then the most wrong
-    // answers, then chart order.
+    // Every flag once: those asked by the share of wrong answers, learner
+    // by learner, then the more learners; then those nobody was asked, in
+    // chart order.
     QCOMPARE(report.flags.size(), 32);
     QSet<int> places;
     for (const FlagSummary& flag : report.flags)
         places.insert(flag.place);
     QCOMPARE(places.size(), 32);
-    QCOMPARE(report.flags[0].name, QStringLiteral("STARBOARD")); // 3 wrong
+    QCOMPARE(report.flags[0].name, QStringLiteral("STARBOARD")); // all wrong, two learners
     QCOMPARE(report.flags[0].wrong, 3);
     QCOMPARE(report.flags[0].learners, 2);
-    QCOMPARE(report.flags[1].name, flagName(3));             // 1 wrong
-    QCOMPARE(report.flags[2].name, flagName(4));             // then chart order
-    QCOMPARE(report.flags[29].name, QStringLiteral("PORT")); // one knows it
-    QCOMPARE(report.flags[29].known, 1);
-    QCOMPARE(report.flags[30].name, flagName(2));
-    QCOMPARE(report.flags[31].name, flagName(1)); // both know it
-    QCOMPARE(report.flags[31].known, 2);
-    QCOMPARE(report.flags[31].right, 1);
+    QCOMPARE(report.flags[0].wrongShare, 1.0);
+    QCOMPARE(report.flags[1].name, flagName(3));            // all wrong, one learner
+    QCOMPARE(report.flags[2].name, QStringLiteral("PORT")); // half wrong
+    QCOMPARE(report.flags[2].wrongShare, 0.5);
+    QCOMPARE(report.flags[2].known, 1);
+    QCOMPARE(report.flags[3].name, flagName(1)); // none wrong
+    QCOMPARE(report.flags[3].known, 2);
+    QCOMPARE(report.flags[3].right, 1);
+    QCOMPARE(report.flags[4].name, flagName(2)); // not asked: in chart order
+    QCOMPARE(report.flags[4].learners, 0);
+    QCOMPARE(report.flags[31].place, 32);
 
     // Pairs either way round, the most frequent first.
     QCOMPARE(report.pairs,
              (QList<ConfusedPair>{{QStringLiteral("PORT"), QStringLiteral("STARBOARD"), 4},
                                   {flagName(3), flagName(8), 1}}));
     QVERIFY(report.unreadable.isEmpty());
+}
+
+void TestLearnFlagProgressFiles::reportRanking_data() {
+    QTest::addColumn<QList<QList<int>>>("answers"); // per learner: place, right, wrong
+    QTest::addColumn<QList<int>>("hardest");        // the first places
+    // One learner's 10 right and 2 wrong (a sixth) against 49 wrong of
+    // 70 answers at 21 learners (seven tenths): the latter is harder.
+    QList<QList<int>> many = {{1, 10, 2}};
+    for (int i = 0; i < 21; ++i)
+        many.append({2, i < 7 ? 1 : 3, i < 7 ? 3 : 2});
+    QTest::newRow("share, not count") << many << QList<int>{2, 1};
+    // Each learner counts alike: one who answered a hundred times does
+    // not outweigh three who each answered once.
+    QTest::newRow("learner by learner")
+        << QList<QList<int>>{{5, 0, 100}, {6, 100, 0}, {6, 0, 1}, {5, 1, 0}, {6, 0, 1}, {5, 1, 0}}
+        << QList<int>{6, 5};
+    QTest::newRow("ties: the more learners")
+        << QList<QList<int>>{{7, 1, 1}, {8, 1, 1}, {8, 2, 2}} << QList<int>{8, 7};
+}
+
+void TestLearnFlagProgressFiles::reportRanking() {
+    QFETCH(QList<QList<int>>, answers);
+    QFETCH(QList<int>, hardest);
+    QList<Progress> learners;
+    QStringList files;
+    for (const QList<int>& a : answers) {
+        Progress p;
+        p.learner = QStringLiteral("Uczeń %1").arg(learners.size() + 1);
+        FlagProgress& flag = p.flags[flagName(a[0])];
+        flag.box = 2;
+        flag.due = Today;
+        flag.right = a[1];
+        flag.wrong = a[2];
+        learners.append(p);
+        files.append(QStringLiteral("%1.json").arg(files.size()));
+    }
+    const ClassReport report = makeClassReport(learners, files, Today);
+    QList<int> first;
+    for (const FlagSummary& flag : report.flags.mid(0, hardest.size()))
+        first.append(flag.place);
+    QCOMPARE(first, hardest);
+    QCOMPARE(report.flags[hardest.size()].learners, 0);
+}
+
+void TestLearnFlagProgressFiles::reportCountsOnce() {
+    // One learner's file given twice: as a file and in its folder, through
+    // a symbolic link, and as a copy: counted once. Another file of the
+    // same name with other progress: counted, and both files named.
+    QTemporaryDir folder;
+    const QString classFolder = folder.filePath(QStringLiteral("3b"));
+    const LearnerStore store(classFolder);
+    QVERIFY(store.recordAnswer(QStringLiteral("Ala"), {1, 1}, Today).ok());
+    QVERIFY(store.recordAnswer(QStringLiteral("Ola"), {2, 3}, Today).ok());
+    const QString ala = store.fileFor(QStringLiteral("Ala"));
+    const QString link = folder.filePath(QStringLiteral("link.json"));
+    QVERIFY(QFile::link(ala, link));
+    const QString copy = folder.filePath(QStringLiteral("kopia.json"));
+    QVERIFY(QFile::copy(ala, copy));
+    Progress other;
+    other.learner = QStringLiteral("Ola");
+    const QString otherOla = folder.filePath(QStringLiteral("ola-domowy.json"));
+    QVERIFY(put(otherOla, writeProgress(other)));
+
+    const ClassReport report =
+        makeClassReport({classFolder, ala, link, copy, folder.path(), otherOla}, Today);
+    QStringList names;
+    for (const LearnerSummary& summary : report.learners)
+        names.append(summary.learner);
+    QCOMPARE(names,
+             (QStringList{QStringLiteral("Ala"), QStringLiteral("Ola"), QStringLiteral("Ola")}));
+    QCOMPARE(report.flags[0].learners + report.flags[1].learners, 2); // flags 1 and 2
+    QCOMPARE(report.sameLearner.size(), 2);
+    for (const SameLearner& same : report.sameLearner) {
+        QCOMPARE(same.learner, same.copies ? QStringLiteral("Ala") : QStringLiteral("Ola"));
+        QCOMPARE(same.files.size(), 2);
+        QVERIFY(same.files.contains(same.copies ? copy : otherOla));
+    }
 }
 
 void TestLearnFlagProgressFiles::reportFiles() {
@@ -936,7 +1025,7 @@ void TestLearnFlagProgressFiles::reportFiles() {
     for (const LearnerSummary& summary : report.learners)
         names.append(summary.learner);
     QCOMPARE(names, (QStringList{QStringLiteral("Ala"), QStringLiteral("Ewa"),
-                                 QStringLiteral("Ola"), QStringLiteral("Kuba")}));
+                                 QStringLiteral("Kuba"), QStringLiteral("Ola")}));
     QCOMPARE(report.flags.last().known, 0);
     QCOMPARE(report.unreadable.size(), 2);
     QCOMPARE(report.unreadable[0].file, classFolder + QStringLiteral("/zepsuty.json"));

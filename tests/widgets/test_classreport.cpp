@@ -60,8 +60,8 @@ void TestClassReport::classReportDialog() {
                                         "postępów. | 0 0"));
     dialog.setSources({damaged, store.folder(), damaged, store.folder() + QStringLiteral("/")});
     QCOMPARE(dialog.sources(), (QStringList{damaged, store.folder()}));
-    QCOMPARE(state(), QString::fromUtf8("W raporcie: 1 uczeń. Nie da się odczytać: 1 plik "
-                                        "(raport je wymieni). | 1 1"));
+    QCOMPARE(state(), QString::fromUtf8("W raporcie: 1 uczeń. Plików, których nie da się "
+                                        "odczytać: 1; raport je wymieni. | 1 1"));
     // Removed from the list by choosing it.
     dialog.list()->item(0)->setSelected(true);
     dialog.findChild<QPushButton*>(QStringLiteral("removeReportSource"))->click();
@@ -107,6 +107,8 @@ void TestClassReport::classReportThroughTheMenu() {
                                },
                                saveAs(file)});
         program.action("classReportAction")->trigger();
+        // The dialog opens once the press has returned.
+        QCoreApplication::processEvents();
         QCOMPARE(answers.seen, (QStringList{QString::fromUtf8("Raport klasy"),
                                             QString::fromUtf8("Zapisz raport klasy jako PDF")}));
         QCOMPARE(proposed, QStringList{store.folder()});
@@ -134,6 +136,8 @@ void TestClassReport::classReportThroughTheMenu() {
                                 QVERIFY(printToFile(print, printed));
                             }});
     program.action("classReportAction")->trigger();
+    // The dialog opens once the press has returned.
+    QCoreApplication::processEvents();
     QCOMPARE(printing.seen.size(), 2);
     QCOMPARE(log.lines.last(), QStringLiteral("pdf saved ") + printed);
     QVERIFY(pdfText(printed).contains(QString::fromUtf8("Żaneta Łęcka")));

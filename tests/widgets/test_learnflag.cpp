@@ -120,6 +120,8 @@ void TestLearnFlag::shortcuts() {
         dialog->reject();
     });
     QTest::keySequence(&program.mainWindow, key);
+    // What it opens opens once the press has returned.
+    QCoreApplication::processEvents();
     QCOMPARE(QStringLiteral("zoom %1, names %2, %3")
                  .arg(chart->zoom())
                  .arg(QLatin1String(chart->namesHidden() ? "hidden" : "shown"))

@@ -32,6 +32,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -83,9 +84,28 @@ struct Series {
         window.start(read.progress, length);
         window.show();
         window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        passNew();
+        return true;
     }
-    const Question& question() const { return window.questions().at(window.current()); }
+    // Gives the learner the flags 1..count, due today.
+    void seedDue(int count, const QString& learner = QStringLiteral("Ala")) {
+        for (int k = 1; k <= count; ++k)
+            store.recordAnswer(learner, {k, k}, QDate::currentDate().addDays(-5));
+    }
+    // Goes on past the new flags shown, to a question or the end.
+    void passNew() {
+        while (window.showingNew())
+            key(Qt::Key_Return);
+    }
+    // Goes on with a key, to the next question or the end.
+    void goOn(int k = Qt::Key_Return) {
+        key(k);
+        passNew();
+    }
+    const Question& question() const { return window.question(); }
+    int number() const { return window.series().questionNumber(); }
     // The index of a wrong choice of the question on screen.
     int wrongIndex() const { return (question().rightIndex + 1) % 4; }
     Progress stored(const QString& learner = QStringLiteral("Ala")) const {
@@ -221,6 +241,14 @@ void TestPractice::learnerDialog_data() {
         << QStringLiteral("newNameField") << QStringLiteral("Ala");
     QTest::newRow("blanks only") << three << QString() << Step::Type << QStringLiteral("   ")
                                  << QStringLiteral("newNameField") << QString();
+    // Letter case and blanks aside, a known name is that learner.
+    QTest::newRow("a known name in small letters")
+        << three << QString() << Step::Type << QString::fromUtf8("łUCJA")
+        << QStringLiteral("newNameField") << QString::fromUtf8("Łucja");
+    QTest::newRow("a known name with blanks between")
+        << QStringList{QString::fromUtf8("Zuzanna Wiśniewska")} << QString() << Step::Type
+        << QString::fromUtf8("zuzanna   wiśniewska ") << QStringLiteral("newNameField")
+        << QString::fromUtf8("Zuzanna Wiśniewska");
     QTest::newRow("another learner selected")
         << three << QStringLiteral("Ala") << Step::SelectRow << QStringLiteral("2")
         << QStringLiteral("learnerList") << QString::fromUtf8("Łucja");
@@ -260,6 +288,19 @@ void TestPractice::learnerDialog() {
         QTest::keyClick(dialog.learnerList(), Qt::Key_End);
         QCOMPARE(dialog.learnerList()->currentRow(), typed.toInt());
     }
+
+    // A known learner typed otherwise is named as proposed.
+    auto* hint = dialog.findChild<QLabel*>(QStringLiteral("matchHint"));
+    QVERIFY(hint);
+    const bool proposed = !chosen.isEmpty() && known.contains(chosen) &&
+                          dialog.newNameField()->text().trimmed() != chosen &&
+                          !dialog.newNameField()->text().trimmed().isEmpty();
+    QCOMPARE(hint->isVisible(), proposed);
+    if (proposed)
+        QVERIFY(hint->text().contains(chosen));
+    // The field's clear button is named.
+    for (QToolButton* clear : dialog.newNameField()->findChildren<QToolButton*>())
+        QCOMPARE(clear->accessibleName(), QString::fromUtf8("Wyczyść pole"));
 
     QPushButton* ok = dialog.buttons()->button(QDialogButtonBox::Ok);
     QCOMPARE(ok->text(), QString::fromUtf8("Ćwicz"));
@@ -467,7 +508,7 @@ void TestPractice::answerKeys() {
     series.key(Qt::Key_1 + (index + 1) % 4);
     QTest::mouseClick(series.window.choice((index + 2) % 4), Qt::LeftButton);
     QCOMPARE(series.stored().answers(), 1);
-    QCOMPARE(series.window.current(), 0);
+    QCOMPARE(series.number(), 1);
 }
 
 // What goes on to the next question once the answer is seen.
@@ -495,21 +536,22 @@ void TestPractice::goingOn() {
     // Before the answer it answers nothing and goes nowhere.
     QVERIFY(!series.window.nextButton()->isEnabled());
     goOn();
-    QCOMPARE(series.window.current(), 0);
+    QCOMPARE(series.number(), 1);
     QVERIFY(!series.window.answered());
     QCOMPARE(series.stored().answers(), 0);
 
-    series.key(Qt::Key_1);
+    // Right, so that the flag does not come back: two questions in all.
+    series.key(Qt::Key_1 + series.question().rightIndex);
     QCOMPARE(QApplication::focusWidget(), series.window.nextButton());
     goOn();
-    QCOMPARE(series.window.current(), 1);
+    QCOMPARE(series.number(), 2);
     QVERIFY(!series.window.answered());
     // The new question has the focus on what it asks, not on a choice.
     QVERIFY(QApplication::focusWidget() == series.window.askedPicture() ||
             QApplication::focusWidget() == series.window.askedName());
     goOn(); // once too often: nothing
     QVERIFY(!series.window.answered());
-    series.key(Qt::Key_2);
+    series.key(Qt::Key_1 + series.question().rightIndex);
     goOn(); // the last: the end
     QVERIFY(series.window.atEnd());
     QCOMPARE(series.stored().answers(), 2);
@@ -518,9 +560,11 @@ void TestPractice::goingOn() {
 void TestPractice::feedbackAfterWrong() {
     Series series(*m_pictures, *m_likeness, m_home->filePath(QStringLiteral("postepy")));
     QVERIFY(series.start(4));
-    for (int q = 0; q < 4; ++q) {
+    // At the window's natural size: the pair large enough to compare.
+    series.window.resize(700, 785);
+    for (int q = 0; !series.window.atEnd(); ++q) {
         const Question question = series.question();
-        const bool wrong = q % 2 == 0;
+        const bool wrong = q < 4 && q % 2 == 0;
         const int index = wrong ? series.wrongIndex() : question.rightIndex;
         series.key(Qt::Key_1 + index);
         const QString rightName = learnflag::flagName(question.asked);
@@ -538,6 +582,7 @@ void TestPractice::feedbackAfterWrong() {
             QLabel* chosen = series.window.chosenPicture();
             QLabel* right = series.window.rightPicture();
             QVERIFY(chosen->isVisible() && right->isVisible());
+            QApplication::processEvents();
             QVERIFY(near(middleOf(chosen), colourOf(question.choices.at(index))));
             QVERIFY(near(middleOf(right), colourOf(question.asked)));
             QVERIFY(chosen->pixmap().width() >= 180);
@@ -549,9 +594,8 @@ void TestPractice::feedbackAfterWrong() {
             QVERIFY(series.window.verdict()->text().startsWith(QStringLiteral("Dobrze")));
             QVERIFY(!series.window.chosenPicture()->isVisible());
         }
-        series.key(Qt::Key_Return);
+        series.goOn();
     }
-    QVERIFY(series.window.atEnd());
 }
 
 void TestPractice::verdictReadsOnItsBackground_data() {
@@ -619,6 +663,7 @@ void TestPractice::nothingGivenAway() {
     // Through a whole series: before the answer nothing the window tells
     // assistive technology or shows as a hint picks the right choice out.
     Series series(*m_pictures, *m_likeness, m_home->filePath(QStringLiteral("postepy")));
+    series.seedDue(learnflag::DefaultSeriesLength);
     QVERIFY(series.start(learnflag::DefaultSeriesLength));
     QSet<int> kinds;
     while (!series.window.atEnd()) {
@@ -628,16 +673,16 @@ void TestPractice::nothingGivenAway() {
         const QString asked = learnflag::flagName(question.asked);
         if (pictureAsked) {
             QCOMPARE(series.window.askedPicture()->accessibleName(), QStringLiteral("Flaga"));
-            QVERIFY(!accessibleTexts(&series.window).contains(asked) ||
-                    series.window.choice(question.rightIndex)->accessibleName() == asked);
+            // Named with their keys, as they read.
             for (int i = 0; i < 4; ++i)
                 QCOMPARE(series.window.choice(i)->accessibleName(),
-                         learnflag::flagName(question.choices.at(i)));
+                         QStringLiteral("%1. %2").arg(i + 1).arg(
+                             learnflag::flagName(question.choices.at(i))));
         } else {
             QVERIFY(!series.window.askedPicture()->isVisible());
             for (int i = 0; i < 4; ++i) {
                 QCOMPARE(series.window.choice(i)->accessibleName(),
-                         QStringLiteral("Obraz %1").arg(i + 1));
+                         QStringLiteral("%1. Obraz %1").arg(i + 1));
                 QCOMPARE(series.window.choice(i)->text(), QString::number(i + 1));
             }
         }
@@ -655,8 +700,12 @@ void TestPractice::nothingGivenAway() {
                                  learnflag::flagName(question.choices.at(i)) == asked,
                              qPrintable(text));
         }
+        // The asked flag's name nowhere but on its own choice.
+        for (const QString& text : texts)
+            QVERIFY2(!pictureAsked || !text.contains(asked) || text.endsWith(asked),
+                     qPrintable(text));
         series.key(Qt::Key_1);
-        series.key(Qt::Key_Return);
+        series.goOn();
     }
     // Both kinds of question came up, mixed.
     QCOMPARE(kinds.size(), 2);
@@ -667,6 +716,7 @@ void TestPractice::fitsASmallScreen() {
     // screen with room for a panel and the title bar, and every choice
     // shows its picture whole.
     Series series(*m_pictures, *m_likeness, m_home->filePath(QStringLiteral("postepy")));
+    series.seedDue(learnflag::DefaultSeriesLength);
     QVERIFY(series.start(learnflag::DefaultSeriesLength));
     QSet<int> kinds;
     while (!series.window.atEnd()) {
@@ -688,7 +738,7 @@ void TestPractice::fitsASmallScreen() {
             if (shown == 0)
                 series.key(Qt::Key_1 + series.wrongIndex());
         }
-        series.key(Qt::Key_Return);
+        series.goOn();
     }
     QCOMPARE(kinds.size(), 2);
 }
@@ -701,7 +751,7 @@ void TestPractice::escapeKeepsTheAnswers() {
     for (int q = 0; q < 3; ++q) {
         asked.append(series.question().asked);
         series.key(Qt::Key_1 + series.question().rightIndex);
-        series.key(Qt::Key_Return);
+        series.goOn();
     }
     // Escape in the middle of the fourth question, unanswered.
     series.key(Qt::Key_Escape);
@@ -728,19 +778,26 @@ void TestPractice::endOfSeries() {
     // Right, wrong, right...: the summary counts them, names the new flags
     // and the pairs confused.
     QStringList pairs;
+    int answers = 0;
+    int right = 0;
     while (!series.window.atEnd()) {
-        const int q = series.window.current();
         const Question question = series.question();
-        const int index = q % 2 ? series.wrongIndex() : question.rightIndex;
+        const int index = series.number() % 2 ? question.rightIndex : series.wrongIndex();
         if (index != question.rightIndex)
             pairs.append(QString::fromUtf8("%1 wzięta za %2")
                              .arg(learnflag::flagName(question.asked),
                                   learnflag::flagName(question.choices.at(index))));
+        ++answers;
+        right += index == question.rightIndex;
         series.key(Qt::Key_1 + index);
-        series.key(Qt::Key_Space);
+        series.goOn(Qt::Key_Space);
     }
     const QString summary = series.window.summary()->text();
-    QVERIFY2(summary.contains(QString::fromUtf8("Dobrze: 3 z 6, źle: 3.")), qPrintable(summary));
+    QVERIFY2(summary.contains(QString::fromUtf8("Dobrze: %1 z %2, źle: %3.")
+                                  .arg(right)
+                                  .arg(answers)
+                                  .arg(answers - right)),
+             qPrintable(summary));
     for (const QString& pair : pairs)
         QVERIFY2(summary.contains(pair), qPrintable(summary));
     QVERIFY(summary.contains(QStringLiteral("Nowe flagi:")));
@@ -748,19 +805,31 @@ void TestPractice::endOfSeries() {
     QCOMPARE(series.window.outcome().brought.size(), series.stored().flags.size());
     QVERIFY(series.window.outcome().up.isEmpty());
     QVERIFY(series.window.outcome().down.isEmpty());
-    QCOMPARE(series.stored().series.constFirst().asked, 6);
+    QCOMPARE(series.stored().series.constFirst().asked, answers);
     QCOMPARE(QApplication::focusWidget(),
              series.window.findChild<QPushButton*>(QStringLiteral("closeButton")));
+    // Nothing more due today, and too many wrong for new flags: it says
+    // when the next are due, and offers extra practice instead.
+    QVERIFY2(summary.contains(QString::fromUtf8("Następne flagi do powtórki: jutro")),
+             qPrintable(summary));
+    QVERIFY(!series.window.againButton()->isEnabled());
+    QVERIFY(series.window.extraButton()->isEnabled());
 
-    // The next series starts from the file: a flag sent back to box 1 is
-    // asked again, but not first when it was the last one asked.
+    // Extra practice starts from the file, not first with the flag asked
+    // last; its right answers move no level up.
     const int lastAsked = series.question().asked;
-    QTest::mouseClick(series.window.againButton(), Qt::LeftButton);
+    const Progress before = series.stored();
+    QTest::mouseClick(series.window.extraButton(), Qt::LeftButton);
     QVERIFY(!series.window.atEnd());
-    QCOMPARE(series.window.current(), 0);
+    QCOMPARE(series.number(), 1);
     QVERIFY(series.question().asked != lastAsked);
-    QCOMPARE(series.window.questions().size(), 6);
     QVERIFY(series.window.progress().series.size() == 1);
+    while (!series.window.atEnd()) {
+        series.key(Qt::Key_1 + series.question().rightIndex);
+        series.goOn();
+    }
+    for (int k = 1; k <= 32; ++k)
+        QCOMPARE(series.stored().box(k), before.box(k));
 }
 
 void TestPractice::unwritableFile() {
@@ -797,7 +866,7 @@ void TestPractice::fileHeldByAnotherWindow() {
         series.window.verdict()->text().contains(QStringLiteral("zajęty przez inne okno programu")),
         20000);
     series.key(Qt::Key_Return); // no next question before the answer is written
-    QCOMPARE(series.window.current(), 0);
+    QCOMPARE(series.number(), 1);
     series.key(Qt::Key_Escape);
     QVERIFY(!series.window.atEnd());
     QCOMPARE(series.stored().answers(), 0);
@@ -854,20 +923,31 @@ void TestPractice::throughTheMainWindow() {
                 dialog->reject(); // Enter did not go on: fails below
         });
         practice->trigger();
+        // The press returns at once (so does one through the accessibility
+        // bus); "Kto ćwiczy?" opens after it.
+        QVERIFY(!seen);
+        QCoreApplication::processEvents();
         QVERIFY(seen);
         QVERIFY(window.seriesWindow() && window.seriesWindow()->isVisible());
         SeriesWindow* series = window.seriesWindow();
         QVERIFY(series);
         QVERIFY(QTest::qWaitForWindowExposed(series));
         QCOMPARE(series->learner(), visit.expectLearner);
-        QCOMPARE(series->questions().size(), visit.expectLength);
+        QCOMPARE(series->length(), visit.expectLength);
         QVERIFY(window.chart()->showsLevels());
+        // While the series runs the chart is out of reach and its names
+        // hidden.
+        QCOMPARE(series->windowModality(), Qt::WindowModal);
+        QVERIFY(window.chart()->namesHidden());
         // An answer shows on the chart at once.
-        const int asked = series->questions().constFirst().asked;
-        series->answer(series->questions().constFirst().rightIndex);
+        while (series->showingNew())
+            series->next();
+        const int asked = series->question().asked;
+        series->answer(series->question().rightIndex);
         QCOMPARE(window.chart()->level(asked), series->progress().box(asked));
         QVERIFY(window.chart()->level(asked) >= 1);
         series->close();
+        QVERIFY(!window.chart()->namesHidden());
     }
     QCOMPARE(LearnerStore::forUser().learners(), QStringList{QString::fromUtf8("Łucja / 2.b")});
 }
@@ -918,6 +998,8 @@ void TestPractice::damagedFile() {
             QTest::keyClick(box, Qt::Key_Return);
     });
     window.findChild<QAction*>(QStringLiteral("practiceAction"))->trigger();
+    // "Kto ćwiczy?" opens once the press has returned.
+    QCoreApplication::processEvents();
 
     QVERIFY2(warning.contains(QDir::toNativeSeparators(path)), qPrintable(warning));
     QVERIFY(buttons.contains(QStringLiteral("Zacznij od &nowa")));
@@ -942,6 +1024,8 @@ void TestPractice::damagedFile() {
             keptAside = true;
     }
     QVERIFY2(keptAside, qPrintable(files.join(QLatin1Char(' '))));
+    while (series->showingNew())
+        series->next();
     series->answer(0);
     QCOMPARE(store.load(learner).progress.answers(), 1);
     series->close();
@@ -978,6 +1062,8 @@ void TestPractice::notAFile() {
         QTest::keyClick(box, Qt::Key_Return);
     });
     window.findChild<QAction*>(QStringLiteral("practiceAction"))->trigger();
+    // "Kto ćwiczy?" opens once the press has returned.
+    QCoreApplication::processEvents();
 
     QCOMPARE(said.size(), 1);
     QVERIFY2(said.first().contains(QDir::toNativeSeparators(path)) &&

@@ -1,5 +1,6 @@
 #include "learnerdialog.h"
 
+#include <QAction>
 #include <QCollator>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -44,6 +46,17 @@ LearnerDialog::LearnerDialog(const QStringList& known, const QString& last, int 
     m_newName->setObjectName(QStringLiteral("newNameField"));
     m_newName->setPlaceholderText(QStringLiteral("imię i nazwisko"));
     m_newName->setClearButtonEnabled(true);
+    // The clear button, named for assistive technology and the tool tip.
+    for (QAction* action : m_newName->findChildren<QAction*>()) {
+        action->setText(QStringLiteral("Wyczyść pole"));
+        action->setToolTip(QStringLiteral("Wyczyść pole"));
+    }
+    for (QToolButton* button : m_newName->findChildren<QToolButton*>())
+        button->setAccessibleName(QStringLiteral("Wyczyść pole"));
+    m_match = new QLabel;
+    m_match->setObjectName(QStringLiteral("matchHint"));
+    m_match->setWordWrap(true);
+    m_match->hide();
     auto* newLabel = new QLabel(QStringLiteral("&Nowy uczeń:"));
     newLabel->setBuddy(m_newName);
 
@@ -55,7 +68,7 @@ LearnerDialog::LearnerDialog(const QStringList& known, const QString& last, int 
     lengthLabel->setBuddy(m_length);
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    m_buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Ćwicz"));
+    setAcceptText(QStringLiteral("Ćwicz"));
     connect(m_buttons, &QDialogButtonBox::accepted, this, [this] {
         if (!learner().isEmpty())
             accept();
@@ -64,6 +77,7 @@ LearnerDialog::LearnerDialog(const QStringList& known, const QString& last, int 
 
     auto* form = new QFormLayout;
     form->addRow(newLabel, m_newName);
+    form->addRow(QString(), m_match);
     form->addRow(lengthLabel, m_length);
 
     auto* layout = new QVBoxLayout(this);
@@ -117,10 +131,22 @@ bool LearnerDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+QString LearnerDialog::knownAs(const QString& typed) const {
+    // The same learner whatever the letter case and the blanks.
+    const QString key = typed.simplified().toCaseFolded();
+    for (const QString& name : m_known) {
+        if (name.simplified().toCaseFolded() == key)
+            return name;
+    }
+    return {};
+}
+
 QString LearnerDialog::learner() const {
     const QString typed = m_newName->text().trimmed();
-    if (!typed.isEmpty())
-        return typed;
+    if (!typed.isEmpty()) {
+        const QString known = knownAs(typed);
+        return known.isEmpty() ? typed : known;
+    }
     const QList<QListWidgetItem*> selected = m_list->selectedItems();
     return selected.isEmpty() ? QString() : selected.constFirst()->text();
 }
@@ -131,6 +157,14 @@ int LearnerDialog::seriesLength() const {
 
 void LearnerDialog::updateOk() {
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(!learner().isEmpty());
+    const QString typed = m_newName->text().trimmed();
+    const QString known = typed.isEmpty() ? QString() : knownAs(typed);
+    m_match->setText(QStringLiteral("To uczeń z listy: %1.").arg(known));
+    m_match->setVisible(!known.isEmpty() && known != typed);
+}
+
+void LearnerDialog::setAcceptText(const QString& text) {
+    m_buttons->button(QDialogButtonBox::Ok)->setText(text);
 }
 
 } // namespace learnflag

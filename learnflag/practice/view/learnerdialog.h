@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QDialogButtonBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QSpinBox;
@@ -36,16 +37,22 @@ public:
     QLineEdit* newNameField() const { return m_newName; }
     QSpinBox* lengthBox() const { return m_length; }
     QDialogButtonBox* buttons() const { return m_buttons; }
+    // The text of the button that goes on ("Ćwicz" unless told).
+    void setAcceptText(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateOk();
+    // The known learner a name typed is (letter case and blanks aside), or
+    // empty.
+    QString knownAs(const QString& typed) const;
 
     QStringList m_known;
     QListWidget* m_list = nullptr;
     QLineEdit* m_newName = nullptr;
+    QLabel* m_match = nullptr;
     QSpinBox* m_length = nullptr;
     QDialogButtonBox* m_buttons = nullptr;
 };

@@ -43,11 +43,21 @@ void PracticeLauncher::addActions(QMenu* menu) {
     practice->setObjectName(QStringLiteral("practiceAction"));
     practice->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     practice->setToolTip(QStringLiteral("Ćwicz flagi, które trzeba powtórzyć"));
-    vexilo::connectGuarded(practice, &QAction::triggered, this, [this] { startPractice(); });
+    // Each opens its dialog after the press has returned: a press through
+    // the accessibility bus gets its answer at once, not when the dialog
+    // closes.
+    const auto later = [this](void (PracticeLauncher::*what)()) {
+        QMetaObject::invokeMethod(
+            this, [this, what] { vexilo::guarded([&] { (this->*what)(); }); },
+            Qt::QueuedConnection);
+    };
+    connect(practice, &QAction::triggered, this,
+            [later] { later(&PracticeLauncher::startPractice); });
     auto* confusions = new QAction(QStringLiteral("&Twoje pomyłki"), m_window);
     confusions->setObjectName(QStringLiteral("confusionsAction"));
     confusions->setToolTip(QStringLiteral("Flagi, które mylisz"));
-    vexilo::connectGuarded(confusions, &QAction::triggered, this, [this] { showConfusions(); });
+    connect(confusions, &QAction::triggered, this,
+            [later] { later(&PracticeLauncher::showConfusions); });
     menu->insertAction(before, practice);
     menu->insertAction(before, confusions);
     menu->insertSeparator(before);
@@ -86,7 +96,7 @@ constexpr int SetAsideLockWait = 500;
 
 } // namespace
 
-std::optional<Progress> PracticeLauncher::chooseLearner() {
+std::optional<Progress> PracticeLauncher::chooseLearner(const QString& acceptText) {
     LearnerStore store = LearnerStore::forUser();
     // Setting a file aside takes its lock: another window's write is over
     // in milliseconds, and one that holds it longer is said, not waited for.
@@ -98,6 +108,7 @@ std::optional<Progress> PracticeLauncher::chooseLearner() {
     if (!last.isEmpty() && !known.contains(last))
         known.append(last);
     LearnerDialog dialog(known, last, keptSeriesLength(), m_window);
+    dialog.setAcceptText(acceptText);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QString learner = LearnerStore::normalisedName(dialog.learner());
@@ -157,6 +168,11 @@ void PracticeLauncher::showLevels(const Progress& progress) {
     Q_EMIT levelsChanged(levels);
 }
 
+namespace {
+// What a window manager's frame takes at most, beside a window's own size.
+constexpr QSize FrameRoom(16, 48);
+} // namespace
+
 void PracticeLauncher::startPractice() {
     if (m_seriesWindow && m_seriesWindow->isVisible() && !m_seriesWindow->atEnd()) {
         m_seriesWindow->raise();
@@ -179,15 +195,23 @@ void PracticeLauncher::startPractice() {
                     if (progress.learner == m_learner)
                         showLevels(progress);
                 });
+        // Modal over the main window, so that the chart is out of reach.
+        m_seriesWindow->setWindowModality(Qt::WindowModal);
+        connect(m_seriesWindow, &SeriesWindow::closed, this, [this] { Q_EMIT seriesShown(false); });
     }
+    Q_EMIT seriesShown(true);
     m_seriesWindow->start(*progress, keptSeriesLength());
     if (!m_seriesWindow->isVisible()) {
         // Over the chart, in the middle of it.
-        m_seriesWindow->adjustSize();
+        m_seriesWindow->resize(m_seriesWindow->sizeHint());
         QRect place(QPoint(), m_seriesWindow->size());
         place.moveCenter(m_window->geometry().center());
         if (const QScreen* where = m_window->screen()) {
             const QRect room = where->availableGeometry();
+            // Within the screen, with room for the window's frame.
+            place.setSize(place.size().boundedTo(room.size() - FrameRoom));
+            m_seriesWindow->resize(place.size());
+            place.moveCenter(m_window->geometry().center());
             place.moveLeft(
                 std::max(room.left(), std::min(place.left(), room.right() - place.width())));
             place.moveTop(
@@ -203,7 +227,7 @@ void PracticeLauncher::startPractice() {
 void PracticeLauncher::showConfusions() {
     Progress progress;
     if (m_learner.isEmpty()) {
-        const std::optional<Progress> chosen = chooseLearner();
+        const std::optional<Progress> chosen = chooseLearner(QStringLiteral("Pokaż pomyłki"));
         if (!chosen)
             return;
         progress = *chosen;

@@ -51,11 +51,15 @@ public:
 Q_SIGNALS:
     // The learner's Leitner box of each flag, 1..32 in the chart's order.
     void levelsChanged(const QList<int>& levels);
+    // The series window opened (true) or closed: the chart's names are
+    // hidden while it is open.
+    void seriesShown(bool shown);
 
 private:
     // "Kto ćwiczy?" and the learner's progress read; empty when cancelled or
     // the progress cannot be read (said so in a box).
-    std::optional<Progress> chooseLearner();
+    // acceptText: what its button that goes on says.
+    std::optional<Progress> chooseLearner(const QString& acceptText = QStringLiteral("Ćwicz"));
     void showLevels(const Progress& progress);
 
     const FlagPictures& m_pictures;

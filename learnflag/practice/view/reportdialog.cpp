@@ -29,6 +29,7 @@ ReportDialog::ReportDialog(const QString& folder, QWidget* parent)
     auto* intro = new QLabel(QStringLiteral("Pliki &postępów uczniów i foldery z nimi:"));
     m_list = new QListWidget;
     m_list->setObjectName(QStringLiteral("reportSources"));
+    m_list->setAccessibleName(QStringLiteral("Pliki postępów uczniów i foldery z nimi"));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setMinimumWidth(420);
     intro->setBuddy(m_list);
@@ -155,8 +156,8 @@ void ReportDialog::updateSummary() {
                    .arg(vexilo::counted(report.learners.size(), "uczeń", "uczniów", "uczniów"));
     if (!report.learners.isEmpty() && !report.unreadable.isEmpty())
         text += QLatin1Char(' ') +
-                QStringLiteral("Nie da się odczytać: %1 (raport je wymieni).")
-                    .arg(vexilo::counted(report.unreadable.size(), "plik", "pliki", "plików"));
+                QStringLiteral("Plików, których nie da się odczytać: %1; raport je wymieni.")
+                    .arg(report.unreadable.size());
     m_summary->setText(text);
     m_print->setEnabled(!report.learners.isEmpty());
     m_save->setEnabled(!report.learners.isEmpty());

@@ -6,11 +6,11 @@
 #include "series.h"
 
 #include <QDate>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QPixmap>
-#include <QWidget>
 
 #include <array>
 #include <functional>
@@ -19,6 +19,7 @@
 
 class QLabel;
 class QPushButton;
+class QResizeEvent;
 class QStackedWidget;
 class QTimer;
 
@@ -30,31 +31,15 @@ namespace learnflag {
 
 class FlagPictures;
 
-// What a series came to: the answers, the new flags it brought in, the
-// flags that moved up or down a box, and the pairs confused in it.
-struct SeriesOutcome {
-    int asked = 0;
-    int right = 0;
-    // Places with their box before the series and after it.
-    struct Move {
-        int place = 0;
-        int from = 0;
-        int to = 0;
-    };
-    QList<Move> brought; // new flags, into their first box
-    QList<Move> up;
-    QList<Move> down;
-    // The pairs confused in this series, the most frequent first.
-    QList<Confusion> confusions;
-};
-
-// The series window: one learner's series of questions, each a picture and
-// four names or a name and four pictures. Keys 1 to 4 (main row or keypad)
-// or a click answer; the answer is written to the learner's file at once.
-// The right choice is then marked, and after a wrong answer the flag chosen
-// stands beside the right one with both names. Enter, Space or "Dalej" go
-// on; Escape ends the series early, every answer given kept. At the end:
-// right and wrong, the flags that moved up or down, the pairs confused.
+// The series window: one learner's series (PracticeSeries, series.h) on
+// show, each question a picture and four names or a name and four
+// pictures, each new flag first shown with its name ("Nowa flaga"). Keys 1 to 4 (main row or
+// keypad) or a click answer; the answer is written to the learner's file at once. The right choice
+// is then marked, and after a wrong answer the flag chosen stands beside the right one with both
+// names. Enter, Space or "Dalej" go on; Escape ends the series early, every answer given kept. At
+// the end: right and wrong, the flags that moved up or down, the pairs confused, when the next
+// flags are due, and extra practice of the weakest flags. The window may be resized; the pictures
+// follow its size.
 //
 // The pictures of the next question are made while the learner reads the
 // answer to this one, so that the next question appears at once.
@@ -63,10 +48,12 @@ struct SeriesOutcome {
 // written as soon as the file is free; the window goes on working
 // meanwhile, and after a moment says that it waits.
 //
-// For assistive technology the asked picture is "Flaga", the picture
-// choices "Obraz 1" to "Obraz 4", the name choices their names: nothing
-// gives the answer away before it is given.
-class SeriesWindow : public QWidget {
+// For assistive technology the window is a dialog; the asked picture is
+// "Flaga", the picture choices "1. Obraz 1" to "4. Obraz 4", the name
+// choices their keys and names ("1. EMERGENCY"): nothing gives the answer
+// away before it is given. The question is named by its number and prompt,
+// and the verdict is announced as it is shown.
+class SeriesWindow : public QDialog {
     Q_OBJECT
 public:
     // The pictures and the likeness must outlive the window. The random
@@ -79,22 +66,27 @@ public:
     // told otherwise.
     void setToday(std::function<QDate()> today) { m_today = std::move(today); }
 
-    // Starts a series of length questions for a learner whose progress was
-    // just read.
-    void start(const Progress& progress, int length);
+    // Starts a series of at most length due flags for a learner whose
+    // progress was just read; or of extra practice.
+    void start(const Progress& progress, int length,
+               PracticeSeries::Mode mode = PracticeSeries::Mode::Levels);
 
     const QString& learner() const { return m_progress.learner; }
     // The learner's progress as last read or written.
     const Progress& progress() const { return m_progress; }
-    const QList<Question>& questions() const { return m_questions; }
-    // The question on screen (0-based); the number of questions.
-    int current() const { return m_current; }
-    bool answered() const { return m_answered; }
+    const PracticeSeries& series() const { return *m_series; }
+    // The due flags a series asks at most, as last asked for.
+    int length() const { return m_length; }
+    // The question on screen.
+    const Question& question() const { return m_series->question(); }
+    // Whether a new flag is on show, before its first question.
+    bool showingNew() const;
+    bool answered() const { return m_series && m_series->answered(); }
     // Whether an answer waits for another window to finish writing the
     // learner's file.
     bool waitingToWrite() const { return m_waiting.has_value(); }
     bool atEnd() const;
-    const SeriesOutcome& outcome() const { return m_outcome; }
+    const SeriesSummary& outcome() const { return m_outcome; }
 
     // Answers the question on screen with choice index (0..3), as key
     // index + 1 or a click does; nothing once it is answered.
@@ -116,35 +108,54 @@ public:
     QLabel* rightCaption() const { return m_pairCaptions[1]; }
     QPushButton* nextButton() const { return m_next; }
     QPushButton* againButton() const { return m_again; }
+    QPushButton* extraButton() const { return m_extra; }
+    QLabel* newPicture() const { return m_newPicture; }
+    QLabel* newName() const { return m_newName; }
     QLabel* summary() const { return m_summary; }
 
 Q_SIGNALS:
     // The learner's progress changed: an answer was written.
     void progressChanged(const learnflag::Progress& progress);
+    // The window was closed.
+    void closed();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
+public:
+    QSize sizeHint() const override;
+
+protected:
 private:
     QWidget* makeQuestionPage();
     QWidget* makeEndPage();
+    QWidget* makeNewFlagPage();
+    // Shows the series' step: a new flag, a question, or the end.
+    void showStep();
+    void showNewFlag();
     void showQuestion();
+    // The pictures on show made again at the window's present size.
+    void showPictures();
+    // The size of a picture of natural size at its place, as the place's
+    // room allows.
+    QSize area(const QWidget* place, QSize natural) const;
     // Makes the pictures a question shows, unless made already.
     void prepare(const Question& question);
     QPixmap picture(int place, QSize area);
     void markChoices();
     void showSummary();
-    // Shows a failure to write the learner's file; the series ends.
-    void writeFailed(const QString& message);
-    // Writes an answer, or keeps it for later while another window holds
-    // the learner's file; shows it once written.
+    // Writes an answer to the learner's file, or keeps it while another
+    // window writes the file; then shows it.
     void writeAnswer(const Answer& given);
     void showAnswer(const Answer& given);
-    // Writes the series ended, or keeps it for later the same way.
+    // Records the series ended, the same way.
     void writeSeries(const SeriesRecord& record);
-    // Tries again what waits to be written.
+    // Tries again what waits for the file.
     void writeWaiting();
+    // Shows a failure to write the learner's file; the series ends.
+    void writeFailed(const QString& message);
 
     const FlagPictures& m_pictures;
     const Likeness& m_likeness;
@@ -153,15 +164,11 @@ private:
     std::function<QDate()> m_today;
 
     Progress m_progress;
-    Progress m_before; // as the series started
-    QList<Question> m_questions;
+    std::unique_ptr<PracticeSeries> m_series;
     int m_length = DefaultSeriesLength; // asked for: a series may come out shorter
-    int m_current = 0;
     int m_chosen = -1;
-    bool m_answered = false;
     bool m_ended = false;
-    SeriesOutcome m_outcome;
-    QMap<QPair<int, int>, int> m_confused;
+    SeriesSummary m_outcome;
     // What waits for the learner's file, and since when.
     std::optional<Answer> m_waiting;
     std::optional<SeriesRecord> m_seriesWaiting;
@@ -190,7 +197,11 @@ private:
     QLabel* m_endTitle = nullptr;
     QLabel* m_summary = nullptr;
     QPushButton* m_again = nullptr;
+    QPushButton* m_extra = nullptr;
     QPushButton* m_close = nullptr;
+    QLabel* m_newPicture = nullptr;
+    QLabel* m_newName = nullptr;
+    QPushButton* m_newNext = nullptr;
 };
 
 } // namespace learnflag
