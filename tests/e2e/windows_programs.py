@@ -50,6 +50,15 @@ class WineTestCase(desktop.DesktopTestCase):
         folder = tempfile.mkdtemp(prefix="vexilo-wine-")
         cls.addClassCleanup(shutil.rmtree, folder, True)
         cls.prefix = os.path.join(folder, "prefix")
+        # A Polish Windows needs a Polish locale of Linux under Wine: without
+        # one (pl_PL.UTF-8 is seldom installed) Wine names files in ASCII
+        # and fails to make any whose name has a Polish letter or a dash,
+        # the installer's Start-menu entries among them, without a word.
+        # Compiled for the class, read through LOCPATH.
+        cls.locales = os.path.join(folder, "locales")
+        os.makedirs(cls.locales)
+        subprocess.run(["localedef", "-i", "pl_PL", "-f", "UTF-8",
+                        os.path.join(cls.locales, "pl_PL.UTF-8")], check=True)
         env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
         subprocess.run([WINE_PREFIX_TOOL, "make", cls.prefix], env=env, check=True)
         cls.addClassCleanup(subprocess.run, [WINE_PREFIX_TOOL, "remove", cls.prefix], env=env)
@@ -63,6 +72,11 @@ class WineTestCase(desktop.DesktopTestCase):
         # Every program of the prefix from here on starts on the display.
         subprocess.run(["wineserver", "-w"], env=env, check=True)
 
+    def wait_prefix_idle(self):
+        """Waits until no Windows process of the prefix is left (wineserver -w)."""
+        env = dict(os.environ, WINEPREFIX=self.prefix)
+        subprocess.run(["wineserver", "-w"], env=env, check=True, timeout=START_TIMEOUT)
+
     def drive_c(self, *parts):
         return os.path.join(self.prefix, "drive_c", *parts)
 
@@ -71,7 +85,8 @@ class WineTestCase(desktop.DesktopTestCase):
         path = program if os.sep in program else os.path.join(BIN, program)
         # A Polish Windows: its code page (Windows-1250) in the programs'
         # output, their event log too.
-        return self.start_program(WINE_RUN, locale="pl_PL.UTF-8", env={"WINEPREFIX": self.prefix},
+        return self.start_program(WINE_RUN, locale="pl_PL.UTF-8",
+                                  env={"WINEPREFIX": self.prefix, "LOCPATH": self.locales},
                                   args=(path, *args), encoding="cp1250")
 
     def start_windows_trainer(self, program, main_title, round_pattern):
@@ -138,8 +153,13 @@ class NameflagTest(WineTestCase):
         app.wait_event(nameflag.message("Error", text))
         box = app.window("^Error$").wait_active()
         box.screenshot("windows-nameflag-error")
-        self.desktop.key("Return")
-        app.wait_event(r"^message closed$")
+        # Wine loses the release of a key whose press closed the box it was
+        # pressed in (its X window gone) and then takes the key's next press
+        # for a repeat of a key held down, which reaches no window: here
+        # Return on the verdict. A person's finger comes up once the box is
+        # closed, over the main window.
+        self.desktop.press_until("Return", lambda: (app.wait_event(r"^message closed$"),
+                                                    main.wait_active()))
         app.wait_event(nameflag.ROUND)
 
         self.desktop.key("Escape")
@@ -211,12 +231,11 @@ class InstallerTest(WineTestCase):
                                   "Programs", "Vexilo")
         setup = self.start_windows_program(SETUP, ("/S",))
         self.assertEqual(setup.wait_exit(timeout=START_TIMEOUT), 0)
-        # Asked to run as an administrator, the installer may go on in a
-        # process of its own.
-        desktop.wait_until(lambda: os.path.isdir(start_menu) and len(os.listdir(start_menu)) == 3,
-                           START_TIMEOUT, "the installer to finish",
-                           lambda: f"; in C: {sorted(os.listdir(self.drive_c()))}, "
-                                   f"output {setup.output()}")
+        # The installer may go on in processes of its own (asked to run as
+        # an administrator): done when the prefix has none left.
+        self.wait_prefix_idle()
+        self.assertTrue(os.path.isdir(start_menu),
+                        f"in C: {sorted(os.listdir(self.drive_c()))}, output {setup.output()}")
         installed = self.installed_files(program_files)
         for name in ("findflag.exe", "nameflag.exe", "learnflag.exe", "learnflag.com",
                      "uninstall.exe", os.path.join("nato!", "one.bmp"),
