@@ -9,6 +9,7 @@
 #include "qttranslation.h"
 #include "reportpages.h"
 #include "systemerror.h"
+#include "systemfile.h"
 #include "wholefile.h"
 
 #include <QApplication>
@@ -18,12 +19,11 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <optional>
+#include <memory>
+#include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace learnflag {
@@ -37,25 +37,6 @@ void printLine(std::FILE* stream, const QByteArray& program, const QString& text
     std::fprintf(stream, "%s: %s\n",
                  vexilo::terminalSafe(QString::fromLocal8Bit(program)).toLocal8Bit().constData(),
                  vexilo::terminalSafe(text).toLocal8Bit().constData());
-}
-
-// Standard output or error closed by the caller (">&-"): /dev/null takes
-// its place, so that no file the program opens lands on that descriptor
-// and gets what was meant for the stream. True when standard output was
-// closed.
-bool guardStandardStreams() {
-    bool outputClosed = false;
-    for (int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
-        if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
-            continue;
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null >= 0 && null != descriptor) {
-            ::dup2(null, descriptor);
-            ::close(null);
-        }
-        outputClosed = outputClosed || descriptor == STDOUT_FILENO;
-    }
-    return outputClosed;
 }
 
 // A document that could not be written, said in one line: the failure's
@@ -77,7 +58,7 @@ int writeDocument(const CommandLine& command, const QByteArray& program, bool ou
     const bool toStandardOutput = command.file == QLatin1String("-");
     // A reader that went away (a closed pipe) is a failure to say in one
     // line, not a signal that ends the program unheard.
-    std::signal(SIGPIPE, SIG_IGN);
+    vexilo::prepareBinaryOutput(STDOUT_FILENO);
     const QString file = QDir::toNativeSeparators(command.file);
     // What goes to a closed standard output would be lost: nothing is
     // written then.
@@ -132,7 +113,7 @@ int writeDocument(const CommandLine& command, const QByteArray& program, bool ou
 // as for the other documents.
 int writeReport(const CommandLine& command, const QByteArray& program, bool outputClosed) {
     const bool toStandardOutput = command.file == QLatin1String("-");
-    std::signal(SIGPIPE, SIG_IGN);
+    vexilo::prepareBinaryOutput(STDOUT_FILENO);
     const QString file = QDir::toNativeSeparators(command.file);
     const auto failed = [&](const QString& reason) {
         return writeFailed(program, toStandardOutput, file, reason);
@@ -170,11 +151,11 @@ int refuseCommandLine(const CommandLine& command, const char* argv0) {
 int runWithoutWindow(int argc, char* argv[], const QByteArray& noDisplay) {
     const char* argv0 = argc > 0 ? argv[0] : nullptr;
     const QByteArray program = vexilo::programName(argv0, "learnflag");
-    const bool outputClosed = guardStandardStreams();
+    const bool outputClosed = vexilo::guardStandardStreams();
 
-    // Nothing is shown: Qt's offscreen platform, which needs no display,
+    // Nothing is shown: a platform that needs no display (systemfile.h),
     // without the desktop's platform theme, which may want one.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", vexilo::platformWithoutWindow());
     qunsetenv("QT_QPA_PLATFORMTHEME");
     // Qt looks into the session's runtime folder (XDG_RUNTIME_DIR) as it
     // starts, for the mark of a sandbox. Run from cron or a script outside a
@@ -182,18 +163,13 @@ int runWithoutWindow(int argc, char* argv[], const QByteArray& noDisplay) {
     // of its own in /tmp that outlives the run. A run like this one gets a
     // private folder of its own for its time instead (mode 0700, as the
     // runtime folder has to be), removed as it ends.
-    std::optional<QTemporaryDir> runtimeFolder;
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        runtimeFolder.emplace(QDir::tempPath() + QStringLiteral("/learnflag-runtime-XXXXXX"));
-        if (runtimeFolder->isValid())
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder->path()));
-    }
+    std::unique_ptr<QTemporaryDir> runtimeFolder = vexilo::makePrivateRuntimeFolder();
     // The application takes Qt's options off the command line, a -platform
     // of the user's too: the last one given counts, and that is ours.
     std::vector<char*> applicationArgv(argv, argv + argc);
     char platformOption[] = "-platform";
-    char offscreen[] = "offscreen";
-    applicationArgv.insert(applicationArgv.end(), {platformOption, offscreen, nullptr});
+    std::string platform = vexilo::platformWithoutWindow();
+    applicationArgv.insert(applicationArgv.end(), {platformOption, platform.data(), nullptr});
     int applicationArgc = int(applicationArgv.size()) - 1;
     QApplication app(applicationArgc, applicationArgv.data());
     const CommandLine command = parseCommandLine(QCoreApplication::arguments());

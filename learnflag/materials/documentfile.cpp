@@ -1,13 +1,13 @@
 #include "documentfile.h"
 
 #include "systemerror.h"
+#include "systemfile.h"
 #include "wholefile.h"
 
 #include <QBuffer>
 #include <QPdfWriter>
 
 #include <cerrno>
-#include <csignal>
 
 #include <unistd.h>
 
@@ -45,6 +45,10 @@ QString writePdf(const Document& document, const QString& file) {
     if (!makePdf(document, pdf))
         return PaintFailure;
 
+    // Windows would hand the bytes to a device (or wait on one): NUL.pdf,
+    // CON.pdf.
+    if (vexilo::isDeviceName(file))
+        return vexilo::deviceNameText();
     // Written aside and put in place whole; a link the user chose as the
     // file is written through, as a PDF's reader expects.
     return vexilo::writeWholeFile(file, pdf, vexilo::Links::Follow);
@@ -56,7 +60,7 @@ QString writePdf(const Document& document, int descriptor) {
         return PaintFailure;
     // A reader that went away (a closed pipe) would otherwise end the
     // program with SIGPIPE before it could say so.
-    std::signal(SIGPIPE, SIG_IGN);
+    vexilo::prepareBinaryOutput(descriptor);
     const char* data = pdf.constData();
     qsizetype left = pdf.size();
     while (left > 0) {

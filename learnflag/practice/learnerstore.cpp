@@ -1,5 +1,6 @@
 #include "learnerstore.h"
 
+#include "abandonedlock.h"
 #include "systemerror.h"
 #include "wholefile.h"
 
@@ -19,11 +20,6 @@
 
 #include <cerrno>
 #include <cstdio>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace learnflag {
 
@@ -130,32 +126,6 @@ void removeLeftovers(const QString& file) {
     }
 }
 
-// Removes a lock file that no window holds. A QLockFile holds flock() on
-// its file for as long as it holds the lock, and a process that ends, even
-// by SIGKILL, lets go of it: a lock file that can be locked so is
-// abandoned, whatever it holds (nothing, when the window was killed while
-// it made it) and whoever it names. True when it was removed.
-bool removeAbandonedLock(const QString& lockFile) {
-    const QByteArray path = QFile::encodeName(lockFile);
-    struct stat before {};
-    if (::lstat(path.constData(), &before) != 0 || !S_ISREG(before.st_mode))
-        return false;
-    const qint64 age = QFileInfo(lockFile).lastModified().msecsTo(QDateTime::currentDateTime());
-    if (age >= 0 && age < FreshLockAge)
-        return false;
-    const int descriptor = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    bool removed = false;
-    struct stat held {};
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ::fstat(descriptor, &held) == 0 &&
-        ::lstat(path.constData(), &before) == 0 && held.st_ino == before.st_ino &&
-        held.st_dev == before.st_dev)
-        removed = ::unlink(path.constData()) == 0;
-    ::close(descriptor);
-    return removed;
-}
-
 // Why a file's lock could not be taken, in Polish. QLockFile tells a lock
 // held by another from one that cannot be made, but not why it cannot: a
 // lock file that cannot be written is, in practice, a full disk.
@@ -194,7 +164,7 @@ QString takeLock(QLockFile& lock, const QString& lockFile, const QString& folder
             return {};
         if (lock.error() != QLockFile::LockFailedError)
             return lockFailure(lock, folder);
-        if (removeAbandonedLock(lockFile))
+        if (removeAbandonedLock(lockFile, FreshLockAge))
             continue;
         if (waited.elapsed() >= wait) {
             *busy = true;

@@ -2,6 +2,7 @@
 
 #include "picturestretch.h"
 #include "systemerror.h"
+#include "systemfile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -11,9 +12,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vexilo {
 
@@ -343,32 +341,24 @@ QByteArray readPictureFile(const QString& file) {
 
     // Opened without waiting, so that a named pipe cannot hold the program
     // up; what it is, is then asked of the open file itself.
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
-            fail(file, QStringLiteral("nie ma takiego pliku"));
-        unreadable(file, error);
-    }
+    if (isDeviceName(file))
+        fail(file, deviceNameText());
     QFile f;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        const int error = errno;
-        ::close(fd);
-        unreadable(file, error);
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        unreadable(file, errno);
-    if (S_ISDIR(st.st_mode))
+    const OpenedFile opened = openForReading(f, file);
+    if (opened.error == ENOENT || opened.error == ENOTDIR)
+        fail(file, QStringLiteral("nie ma takiego pliku"));
+    if (opened.error != 0)
+        unreadable(file, opened.error);
+    if (opened.kind == FileKind::Folder)
         fail(file, QStringLiteral("to jest folder, nie plik"));
     // A pipe, a socket or a device such as /dev/zero has no end to trust.
-    if (!S_ISREG(st.st_mode))
+    if (opened.kind != FileKind::Regular)
         fail(file, QStringLiteral("to nie jest zwykły plik"));
-    if (st.st_size > MaxFileSize)
+    if (opened.size > MaxFileSize)
         invalid(file, QStringLiteral("plik jest za duży"));
     // No more than the size it had when opened, should it grow meanwhile.
     errno = 0;
-    const QByteArray data = f.read(st.st_size);
+    const QByteArray data = f.read(opened.size);
     if (f.error() != QFileDevice::NoError)
         unreadable(file, errno);
     return data;

@@ -19,8 +19,10 @@ QString systemErrorText(int code) {
         return QStringLiteral("system plików jest tylko do odczytu");
     case ENOSPC:
         return QStringLiteral("brak miejsca na dysku");
+#ifdef EDQUOT // Windows has no quotas of this kind
     case EDQUOT:
         return QStringLiteral("przekroczony przydział miejsca na dysku");
+#endif
     case EFBIG:
         return QStringLiteral("plik jest za duży");
     case ENAMETOOLONG:
@@ -51,6 +53,10 @@ QString systemErrorText(int code) {
     default:
         return QStringLiteral("błąd systemu nr %1").arg(code);
     }
+}
+
+QString deviceNameText() {
+    return QStringLiteral("Windows zastrzega tę nazwę dla urządzenia");
 }
 
 } // namespace vexilo

@@ -10,4 +10,8 @@ namespace vexilo {
 // any other cause is named by its number.
 QString systemErrorText(int code);
 
+// Why a file cannot have a name that Windows keeps for a device
+// (isDeviceName(), systemfile.h).
+QString deviceNameText();
+
 } // namespace vexilo

@@ -1,15 +1,13 @@
 #include "activation.h"
 
+#include "inputorder.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWindow>
-
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 
 namespace vexilo {
 
@@ -18,11 +16,6 @@ namespace {
 // While a mouse button is held as the round window takes the focus, the
 // press it belongs to may still be on its way: asked again this often.
 constexpr int ButtonHeldRetryMs = 10;
-
-xcb_connection_t* xConnection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 } // namespace
 
@@ -38,7 +31,7 @@ ActivationTracker::ActivationTracker()
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
             &ActivationTracker::focusWindowChanged);
     qApp->installEventFilter(this);
-    if (xConnection())
+    if (inputorder::usesNativeNotes())
         qApp->installNativeEventFilter(this);
 }
 
@@ -161,57 +154,22 @@ void ActivationTracker::windowTakesFocus(QWidget* window) {
 
 quint32 ActivationTracker::startRoundTrip() {
     const quint32 serial = ++m_serial;
-    m_buttonHeld = false;
-    xcb_connection_t* connection = xConnection();
-    QWindow* handle = m_round ? m_round->windowHandle() : nullptr;
-    if (!connection || !handle) {
+    const inputorder::Note note =
+        inputorder::send(m_round ? m_round->windowHandle() : nullptr, serial);
+    m_buttonHeld = note.buttonHeld;
+    if (!note.sent) {
         // Events the program has posted to itself come first.
         QMetaObject::invokeMethod(
             this, [this, serial] { inputHandled(serial); }, Qt::QueuedConnection);
-        return serial;
-    }
-    if (!m_noteAtom) {
-        static const char name[] = "_VEXILO_INPUT_HANDLED";
-        const xcb_intern_atom_cookie_t cookie =
-            xcb_intern_atom(connection, false, sizeof name - 1, name);
-        if (xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr)) {
-            m_noteAtom = reply->atom;
-            std::free(reply);
-        }
-    }
-    // The note comes back to the program after every event that the
-    // server had for it before the pointer's buttons were read.
-    const auto window = xcb_window_t(handle->winId());
-    const xcb_query_pointer_cookie_t pointer = xcb_query_pointer(connection, window);
-    xcb_client_message_event_t note{};
-    note.response_type = XCB_CLIENT_MESSAGE;
-    note.format = 32;
-    note.window = window;
-    note.type = m_noteAtom;
-    note.data.data32[0] = serial;
-    xcb_send_event(connection, false, window, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char*>(&note));
-    xcb_flush(connection);
-    if (xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(connection, pointer, nullptr)) {
-        m_buttonHeld =
-            (reply->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3)) != 0;
-        std::free(reply);
     }
     return serial;
 }
 
 bool ActivationTracker::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (!m_noteAtom || eventType != "xcb_generic_event_t")
+    const std::optional<quint32> serial = inputorder::noteSerial(eventType, message);
+    if (!serial)
         return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    // The top bit of the type marks an event that came by SendEvent, as
-    // our note does.
-    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
-        return false;
-    const auto* note = reinterpret_cast<const xcb_client_message_event_t*>(event);
-    if (note->type != m_noteAtom)
-        return false;
-    inputHandled(note->data.data32[0]);
+    inputHandled(*serial);
     return true;
 }
 

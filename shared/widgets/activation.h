@@ -108,7 +108,6 @@ private:
     quint32 m_pendingSerial = 0;
     quint32 m_serial = 0; // of the last note sent
     bool m_buttonHeld = false;
-    quint32 m_noteAtom = 0;
 
     // The window that keeps the focus after a press held back, until
     // a press or a key into the round window, or until it is hidden.

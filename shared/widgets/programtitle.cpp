@@ -31,7 +31,11 @@ QString programTitle() {
 QByteArray programName(const char* argv0, const QByteArray& fallback) {
     if (!argv0)
         return fallback;
-    return QFile::encodeName(QFileInfo(QFile::decodeName(argv0)).fileName());
+    // Windows names the program with its ending: learnflag, not learnflag.exe.
+    QString name = QFileInfo(QFile::decodeName(argv0)).fileName();
+    if (name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+        name.chop(4);
+    return QFile::encodeName(name);
 }
 
 } // namespace vexilo

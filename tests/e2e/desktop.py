@@ -481,6 +481,21 @@ class Desktop:
             self.run(["xdotool", "keyup", key])
             self._last_press = time.monotonic()
 
+    def press_until(self, key, done):
+        """Presses a key and lets it go once done() holds (e.g. the box
+        that it closes is gone), as a person's finger comes up a moment
+        after the press: the release then reaches the window that has the
+        focus after the press, not the one that the press closed. Paced and
+        focus-checked like key()."""
+        self._pace()
+        self._wait_focus_settled(f"pressing {key}")
+        self.run(["xdotool", "keydown", "--clearmodifiers", key])
+        try:
+            done()
+        finally:
+            self.run(["xdotool", "keyup", key])
+            self._last_press = time.monotonic()
+
     def modified_key(self, modifier, key):
         """A key with a modifier as a person presses it (alt, then k a
         moment later), not as one chord of xdotool's, whose keys come
@@ -581,9 +596,10 @@ class Desktop:
         window.process = proc
         return window
 
-    def start_program(self, name, locale="C.UTF-8", env=None, args=()):
+    def start_program(self, name, locale="C.UTF-8", env=None, args=(), encoding="utf-8"):
         """Starts a program on this desktop; see Program."""
-        program = Program(self, program_path(name), locale=locale, env=env, args=args)
+        program = Program(self, program_path(name), locale=locale, env=env, args=args,
+                          encoding=encoding)
         self._programs.append(program)
         return program
 

@@ -87,11 +87,13 @@ class Program:
     the same way). `locale` sets LC_ALL and LANG: "pl_PL.UTF-8" gives Qt the
     Polish decimal comma even where that system locale is not installed.
     `env` adds or overrides variables (None removes one); `args` are the
-    command line."""
+    command line; `encoding` that of its output (a Windows program's is
+    its code page)."""
 
-    def __init__(self, desktop, path, locale="C.UTF-8", env=None, args=()):
+    def __init__(self, desktop, path, locale="C.UTF-8", env=None, args=(), encoding="utf-8"):
         self.desktop = desktop
         self.path = path
+        self._encoding = encoding
         full_env = dict(desktop.env)
         full_env.update(
             QT_QPA_PLATFORM="xcb", LC_ALL=locale, LANG=locale,
@@ -115,7 +117,7 @@ class Program:
 
     def _read(self):
         for raw in self.proc.stdout:
-            line = raw.decode("utf-8", errors="replace").rstrip("\r\n")
+            line = raw.decode(self._encoding, errors="replace").rstrip("\r\n")
             with self._cond:
                 self._lines.append(line)
                 if line.startswith(EVENT_PREFIX):

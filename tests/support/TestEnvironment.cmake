@@ -6,9 +6,24 @@
 # under VEXILO_TEST_SCRATCH_DIR, removed when the program ends). Every Qt
 # Test program of the project goes through it, under CTest and by hand.
 set(VEXILO_TEST_SCRATCH_DIR ${CMAKE_BINARY_DIR}/tests/scratch)
+# Qt's offscreen platform on Windows reads its fonts from one folder
+# (tests/windows makes it).
+set(VEXILO_TEST_FONT_DIR ${CMAKE_BINARY_DIR}/tests/fonts)
 
+# A program built for Windows gets testenvironment_windows.cpp instead.
 function(vexilo_test_environment target)
-    target_sources(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/testenvironment.cpp)
+    if(WIN32)
+        target_sources(${target} PRIVATE
+            ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/testenvironment_windows.cpp)
+        # A static Qt links the plugins a program names.
+        qt_import_plugins(${target} INCLUDE Qt6::QOffscreenIntegrationPlugin)
+        target_compile_definitions(${target} PRIVATE
+            VEXILO_TEST_SCRATCH="${VEXILO_TEST_SCRATCH_DIR}"
+            VEXILO_TEST_FONT_DIR="${VEXILO_TEST_FONT_DIR}")
+        return()
+    else()
+        target_sources(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/testenvironment.cpp)
+    endif()
     target_compile_definitions(${target} PRIVATE
         VEXILO_TEST_SCRATCH="${VEXILO_TEST_SCRATCH_DIR}")
 endfunction()

@@ -22,6 +22,8 @@
 // removed when the program ends; one left by a program that was killed is
 // removed by the next test program that starts.
 
+#include "scratchfolder.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -59,17 +61,6 @@ bool dropped(const std::string& name) {
         if (name == other)
             return true;
     return false;
-}
-
-std::string& scratchFolder() {
-    static std::string folder;
-    return folder;
-}
-
-void removeScratch() {
-    std::error_code error;
-    if (!scratchFolder().empty())
-        fs::remove_all(scratchFolder(), error);
 }
 
 // Folders of test programs that no longer run (named <pid>-XXXXXX).
@@ -123,9 +114,9 @@ void ownEnvironment() {
     for (const std::string& name : names)
         ::unsetenv(name.c_str());
 
-    scratchFolder() = makeScratch();
-    std::atexit(removeScratch);
-    const fs::path scratch = scratchFolder();
+    scratchfolder::folder() = makeScratch();
+    std::atexit(scratchfolder::remove);
+    const fs::path scratch = scratchfolder::folder();
     const fs::path home = scratch / "home";
     const fs::path runtime = scratch / "runtime";
     std::error_code error;

@@ -54,7 +54,8 @@ void TestPictures::folderMapping() {
 void TestPictures::pictureFolder() {
     const PictureFolder folder(QStringLiteral("/data/vexilo/"));
     QCOMPARE(folder.pictureFolder(), QStringLiteral("/data/vexilo/nato!"));
-    QCOMPARE(folder.shownPictureFolder(), QStringLiteral("/data/vexilo/nato!"));
+    QCOMPARE(folder.shownPictureFolder(),
+             QDir::toNativeSeparators(QStringLiteral("/data/vexilo/nato!")));
     QCOMPARE(QFileInfo(folder.fileFor(QStringLiteral("c:\\nato!\\one.bmp"))).path(),
              folder.pictureFolder());
 }

@@ -279,7 +279,9 @@ void TestFindFlag::layout() {
         QCOMPARE(component->geometry(), geometry);
     QCOMPARE(QFontInfo(component->font()).pixelSize(), pixels);
     QCOMPARE(component->font().bold(), bold);
-    QCOMPARE(QFontInfo(component->font()).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(
+        QFontInfo(component->font()).family(),
+        widgettest::shownFamily(QString::fromUtf16(SansSerif), QStringLiteral("Liberation Sans")));
     if (const auto* label = dynamic_cast<const TextLine*>(component))
         QCOMPARE(label->caption(), text);
     else if (const auto* panel = dynamic_cast<const CaptionFrame*>(component))
@@ -710,7 +712,8 @@ void TestFindFlag::pictureMissingMidRound() {
         QTRY_VERIFY(program.mainWindow.isActiveWindow());
         QTRY_COMPARE(closer.boxes.size(), 1); // the activation's round
         QCOMPARE(closer.boxes[0].text,
-                 "Problemy w folderze " + QDir(data.path()).filePath(QStringLiteral("nato!")));
+                 "Problemy w folderze " +
+                     QDir::toNativeSeparators(QDir(data.path()).filePath(QStringLiteral("nato!"))));
         QCOMPARE(program.score(), (QStringList{"0", "0", "0", "0"}));
     } else {
         program.click(9);
@@ -759,7 +762,8 @@ void TestFindFlag::folderMissing() {
     // The folder message, once, naming the folder the pictures are read
     // from; the name is shown, the places stay empty.
     const QString folderMessage =
-        "Problemy w folderze " + QDir(m_empty.path()).filePath(QStringLiteral("nato!"));
+        "Problemy w folderze " +
+        QDir::toNativeSeparators(QDir(m_empty.path()).filePath(QStringLiteral("nato!")));
     QCOMPARE(closer.boxes.size(), 1);
     QCOMPARE(closer.boxes[0].title, QStringLiteral("test_findflag"));
     QCOMPARE(closer.boxes[0].text, folderMessage);

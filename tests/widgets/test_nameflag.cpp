@@ -39,7 +39,8 @@ QString wrongAnswer(const char* caption) {
 // The folder error box names the folder the pictures are read from.
 QString folderError(const QString& dataFolder) {
     return QString::fromUtf8(" Błąd w folderze ") +
-           QDir(dataFolder).filePath(QStringLiteral("nato!")) + QLatin1Char(' ');
+           QDir::toNativeSeparators(QDir(dataFolder).filePath(QStringLiteral("nato!"))) +
+           QLatin1Char(' ');
 }
 
 // nameflag as its main() puts it together, with a scripted random source

@@ -180,9 +180,12 @@ void TestPlatform::fontSubstitutes() {
     QFETCH(int, pixels);
     QFETCH(QString, shown);
     const QFontInfo info(pixelFont(family, pixels));
-    QVERIFY2(info.family().startsWith(shown), qPrintable(info.family()));
+    QVERIFY2(info.family().startsWith(widgettest::shownFamily(family, shown)),
+             qPrintable(info.family()));
     QCOMPARE(info.pixelSize(), pixels);
-    QCOMPARE(QFontInfo(QApplication::font()).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(
+        QFontInfo(QApplication::font()).family(),
+        widgettest::shownFamily(QString::fromUtf16(SansSerif), QStringLiteral("Liberation Sans")));
 }
 
 // ---- Picture box

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
@@ -172,6 +173,12 @@ inline bool allPixels(const QImage& image, QColor colour) {
             if (image.pixelColor(x, y) != colour)
                 return false;
     return true;
+}
+
+// The family a design's font is shown in: the font itself where the system
+// has it (Windows: MS Sans Serif), else its stand-in (fonts.cpp).
+inline QString shownFamily(const QString& design, const QString& standIn) {
+    return QFontDatabase::families().contains(design) ? design : standIn;
 }
 
 } // namespace widgettest
