@@ -2,6 +2,7 @@
 
 #include "abandonedlock.h"
 #include "systemerror.h"
+#include "systemfile.h"
 #include "wholefile.h"
 
 #include <QCollator>
@@ -303,9 +304,8 @@ QString LearnerStore::writeProblem() const {
             return problem(ENOENT);
         existing = up;
     }
-    errno = 0;
-    if (::access(QFile::encodeName(existing).constData(), W_OK | X_OK) != 0)
-        return problem(errno);
+    if (const int error = vexilo::folderWriteError(existing))
+        return problem(error);
     return {};
 }
 

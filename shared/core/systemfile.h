@@ -34,6 +34,12 @@ bool isDeviceName(const QString& file);
 // what was meant for the stream. True when standard output was closed.
 bool guardStandardStreams();
 
+// Whether the program may make and write files in `folder`, an existing
+// folder, as far as the system tells before trying: 0, or the errno value
+// of the refusal. On Windows, whose folders' access lists only a write
+// finds out, 0 unless the folder is marked read-only.
+int folderWriteError(const QString& folder);
+
 // Makes `descriptor` ready for a document's bytes: written as they are,
 // and a reader that went away (a closed pipe) a failed write to report,
 // not the end of the program.

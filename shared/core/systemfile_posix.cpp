@@ -54,6 +54,13 @@ bool guardStandardStreams() {
     return outputClosed;
 }
 
+int folderWriteError(const QString& folder) {
+    errno = 0;
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return errno ? errno : EACCES;
+    return 0;
+}
+
 void prepareBinaryOutput(int) {
     std::signal(SIGPIPE, SIG_IGN);
 }

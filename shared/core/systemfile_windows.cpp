@@ -119,6 +119,14 @@ bool guardStandardStreams() {
     return outputClosed;
 }
 
+int folderWriteError(const QString& folder) {
+    errno = 0;
+    if (::_waccess(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(folder).utf16()), 2) !=
+        0)
+        return errno ? errno : EACCES;
+    return 0;
+}
+
 void prepareBinaryOutput(int descriptor) {
     // A PDF's bytes, not text whose line ends Windows would turn into CR LF.
     _setmode(descriptor, _O_BINARY);
